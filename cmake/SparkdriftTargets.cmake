@@ -1,0 +1,17 @@
+# Helpers shared by the folders' build files.
+
+# sparkdrift_sources(VAR DIR): the C++ sources directly in DIR.
+function(sparkdrift_sources var dir)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# sparkdrift_add_test(NAME SOURCES... LIBS...): one GoogleTest program whose cases ctest lists one by one.
+# Programs that need an X server link test_support_xvfb, which starts a private Xvfb for the process.
+include(GoogleTest)
+function(sparkdrift_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
