@@ -44,7 +44,7 @@ RECT PrimaryOutputRect()
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
     if (!resources)
         return whole;
-    RRoutput output = XRRGetOutputPrimary(display, root);
+    RROutput output = XRRGetOutputPrimary(display, root);
     if (output == None && resources->noutput > 0)
         output = resources->outputs[0];
     RECT result = whole;
