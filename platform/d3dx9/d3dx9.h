@@ -59,7 +59,16 @@ constexpr DWORD D3DXSPRITE_SORT_DEPTH_FRONTTOBACK = 0x00000040u;
 constexpr DWORD D3DXSPRITE_SORT_DEPTH_BACKTOFRONT = 0x00000080u;
 
 // Supports screen-space batches (no OBJECTSPACE, BILLBOARD or sorting flags: those fail with
-// D3DERR_INVALIDCALL). Sprites are drawn in call order, with few draw calls per batch.
+// D3DERR_INVALIDCALL). Draw places a quad of the source rectangle's size (the whole texture when
+// null) with its top-left corner at position - centre and sends its corners through the current
+// transform; coordinates are back-buffer pixels. The colour modulates texture colour and alpha.
+// Sprites are drawn in call order; each run of one texture is one indexed draw (split only at the
+// device's primitive limits). Begin sets the FVF, texture 0 and, unless DONOTMODIFY_RENDERSTATE:
+// culling off, depth and stencil tests off, alpha test off (with depth off it would change no
+// pixel), solid fill, all colour channels, clamped linear sampling; the blending states only with
+// D3DXSPRITE_ALPHABLEND (source alpha, inverse source alpha), so without it the caller's blending
+// applies. Begin saves those states and End restores them, unless DONOTSAVESTATE. Buffers are kept
+// from batch to batch: a steady frame allocates nothing.
 struct ID3DXSprite : IUnknown {
     virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
     virtual HRESULT GetTransform(D3DXMATRIX* transform) = 0;
@@ -96,9 +105,13 @@ struct PALETTEENTRY {
 };
 
 // Reads a PNG from an RT_RCDATA resource of `module` (null: the program's own). Supported: width and
-// height 0 (from the image), D3DX_DEFAULT or 0 mip levels (a full chain), formats D3DFMT_A8R8G8B8 and
-// D3DFMT_X8R8G8B8, filter D3DX_FILTER_NONE, mip filter D3DX_FILTER_BOX (mirror flags accepted),
-// colour key 0.
+// height 0, D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE or the image's own (the image is never
+// resized); mip levels 0 or D3DX_DEFAULT (a full chain) or a count (at most the full chain); formats
+// D3DFMT_A8R8G8B8 and D3DFMT_X8R8G8B8; any filter (none resizes) or D3DX_DEFAULT; mip filter
+// D3DX_FILTER_BOX (mirror and dither flags accepted) or D3DX_DEFAULT: each level the 2x2 average of the
+// one above, rounded to nearest; colour key 0. Any PNG decodes to 8-bit channels, missing alpha 255.
+// A missing resource or undecodable data gives D3DXERR_INVALIDDATA, other arguments D3DERR_INVALIDCALL.
+// The source information reports D3DFMT_L8 for grey images, else A8R8G8B8 or X8R8G8B8 by alpha.
 HRESULT D3DXCreateTextureFromResourceExA(IDirect3DDevice9* device, HMODULE module, LPCSTR resource,
                                          UINT width, UINT height, UINT mipLevels, DWORD usage,
                                          D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
@@ -121,6 +134,13 @@ struct D3DXFONT_DESCA {
 };
 
 // Text is 8-bit multibyte: code page 932 (Shift-JIS) for SHIFTJIS_CHARSET and DEFAULT_CHARSET fonts.
+// The face is the one fontconfig gives for the face name with language "ja" (characters it lacks come
+// from fontconfig's next choices; a character no face has is left out, never drawn as a box). Glyphs
+// are rendered once into A8R8G8B8 atlas pages (white, alpha = coverage) and drawn through a sprite.
+// DrawText supports DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM (both also for several
+// lines), DT_SINGLELINE, DT_WORDBREAK (at spaces, and between Japanese characters), DT_NOCLIP and
+// DT_CALCRECT (right = left + widest line, bottom = top + height); other flags fail (return 0).
+// Without DT_NOCLIP glyph quads are cut to the rectangle.
 struct ID3DXFont : IUnknown {
     virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
     virtual HRESULT GetDescA(D3DXFONT_DESCA* desc) = 0;
@@ -133,6 +153,9 @@ struct ID3DXFont : IUnknown {
     virtual HRESULT OnResetDevice() = 0;
 };
 
+// Height > 0: cell height in pixels; < 0: character (em) height; 0 fails. Width 0 only; weights from
+// 600 draw bold (synthesised when the face has no bold); italic is sheared when the face has none;
+// mip levels 0, 1 or D3DX_DEFAULT (glyphs are drawn texel for texel, one level).
 HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels,
                         BOOL italic, DWORD charSet, DWORD outputPrecision, DWORD quality,
                         DWORD pitchAndFamily, LPCSTR faceName, ID3DXFont** font);
