@@ -1,0 +1,57 @@
+#include "host/preview_mode.h"
+
+namespace {
+
+constexpr char kClassName[] = "QluxPreviewWindowClass";
+constexpr char kWindowTitle[] = "QluxPreviewWindow";
+
+ATOM RegisterPreviewClass()
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = DXUTStaticWndProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassA(&windowClass);
+}
+
+HRESULT LastErrorStatus() { return HRESULT_FROM_WIN32(GetLastError()); }
+
+} // namespace
+
+CPreviewMode::CPreviewMode(HWND parent) : m_hParent(parent)
+{
+    m_pApp->SetMode(SaverMode::Preview);
+}
+
+CPreviewMode::~CPreviewMode() = default;
+
+// A child window over the whole parent, adopted by the framework as focus and device window.
+HRESULT CPreviewMode::OpenWindow()
+{
+    if (!RegisterPreviewClass() && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return LastErrorStatus();
+    RECT parentRect{};
+    GetWindowRect(m_hParent, &parentRect);
+    const HWND child = CreateWindowExA(0, kClassName, kWindowTitle, WS_CHILD | WS_VISIBLE, 0, 0,
+                                       parentRect.right - parentRect.left, parentRect.bottom - parentRect.top,
+                                       m_hParent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!child)
+        return LastErrorStatus();
+    return DXUTSetWindow(child, child, child, true);
+}
+
+// Windowed at the child's client size.
+HRESULT CPreviewMode::OpenDevice()
+{
+    return DXUTCreateDevice(0, true, 0, 0, IsDeviceAcceptableCallback, ModifyDeviceSettingsCallback, this);
+}
+
+// A failing start does not stop the miniature.
+HRESULT CPreviewMode::Start()
+{
+    CSaverHost::Start();
+    return S_OK;
+}

@@ -1,0 +1,58 @@
+// One copy at a time, whatever the modes.
+#include "e2e_fixture.h"
+
+#include <csignal>
+
+namespace e2e {
+namespace {
+
+class SingleCopyTest : public SaverTest, public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(SingleCopyTest, ASecondCopyExitsWithOneAndShowsNothing)
+{
+    auto first = Start({"/s"});
+    WaitForSaverWindow();
+    auto second = Start(GetParam());
+    EXPECT_EQ(ExitCodeWithin(*second), 1);
+    EXPECT_EQ(m_x.ViewableWindowsNamed(kMainTitle).size(), 1u);
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*first), 0);
+
+    auto third = Start({"/s"}); // runs normally once the first has ended
+    WaitForSaverWindow();
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*third), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SingleCopyTest,
+                         testing::Values(std::vector<std::string>{"/s"}, std::vector<std::string>{"/c"},
+                                         std::vector<std::string>{}, std::vector<std::string>{"/p", "1"}));
+
+class StartTest : public SaverTest {};
+
+TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)
+{
+    auto first = Start({"/s"});
+    WaitForSaverWindow();
+    first->Kill(SIGKILL);
+    first->WaitForExit(10s);
+    auto next = Start({"/s"});
+    WaitForSaverWindow();
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*next), 0);
+}
+
+TEST_F(StartTest, NoDisplayGivesAClearMessageAndANonzeroCode)
+{
+    const std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    auto saver = Start({"/s"});
+    setenv("DISPLAY", display.c_str(), 1);
+    const int exitCode = ExitCodeWithin(*saver, 20s);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1) << "the program hung";
+    EXPECT_FALSE(saver->StandardError().empty());
+}
+
+} // namespace
+} // namespace e2e

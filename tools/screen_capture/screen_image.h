@@ -1,0 +1,23 @@
+// Pixels read off an X screen, and their PNG file.
+#pragma once
+
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display; // as Xlib declares it
+
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0xRRGGBB, rows top to bottom
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Pixels whose brightest channel exceeds `threshold` inside [x0,x1) x [y0,y1).
+    int CountLit(int x0, int y0, int x1, int y1, int threshold = 40) const;
+    bool SavePng(const std::string& path) const;
+};
+
+// The root window's pixels in the rectangle (x, y, width, height).
+ScreenImage CaptureScreen(Display* display, int x, int y, int width, int height);
