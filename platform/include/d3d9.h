@@ -7,8 +7,9 @@
 //    presented scaled with its aspect kept); a windowed device without any window renders offscreen;
 //  - textures in D3DFMT_A8R8G8B8 / D3DFMT_X8R8G8B8 with full mip chains and LockRect;
 //  - pretransformed (D3DFVF_XYZRHW) vertices with optional D3DFVF_DIFFUSE and D3DFVF_TEX1, drawn by
-//    DrawPrimitiveUP / DrawIndexedPrimitiveUP as triangle lists and strips; texture stage 0 always
-//    modulates texture colour and alpha by the diffuse colour;
+//    DrawPrimitiveUP / DrawIndexedPrimitiveUP (16- or 32-bit indices) as point lists, line lists and
+//    strips, triangle lists, strips and fans; texture stage 0 always modulates texture colour and
+//    alpha by the diffuse colour; one texture stage and one sampler (0);
 //  - the render states listed in D3DRENDERSTATETYPE; others fail with D3DERR_INVALIDCALL.
 #pragma once
 
@@ -169,7 +170,33 @@ struct D3DCAPS9 {
 };
 constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000u;
 constexpr DWORD D3DPTEXTURECAPS_POW2 = 0x00000002u;
+constexpr DWORD D3DPTEXTURECAPS_ALPHA = 0x00000004u;
 constexpr DWORD D3DPTEXTURECAPS_MIPMAP = 0x00004000u;
+constexpr DWORD D3DPMISCCAPS_MASKZ = 0x00000002u;
+constexpr DWORD D3DPMISCCAPS_CULLNONE = 0x00000010u;
+constexpr DWORD D3DPMISCCAPS_CULLCW = 0x00000020u;
+constexpr DWORD D3DPMISCCAPS_CULLCCW = 0x00000040u;
+constexpr DWORD D3DPMISCCAPS_COLORWRITEENABLE = 0x00000080u;
+constexpr DWORD D3DPMISCCAPS_BLENDOP = 0x00000800u;
+constexpr DWORD D3DPMISCCAPS_SEPARATEALPHABLEND = 0x00020000u;
+constexpr DWORD D3DPRASTERCAPS_ZTEST = 0x00000010u;
+constexpr DWORD D3DPRASTERCAPS_SCISSORTEST = 0x01000000u;
+constexpr DWORD D3DPBLENDCAPS_ZERO = 0x00000001u;
+constexpr DWORD D3DPBLENDCAPS_ONE = 0x00000002u;
+constexpr DWORD D3DPBLENDCAPS_SRCCOLOR = 0x00000004u;
+constexpr DWORD D3DPBLENDCAPS_INVSRCCOLOR = 0x00000008u;
+constexpr DWORD D3DPBLENDCAPS_SRCALPHA = 0x00000010u;
+constexpr DWORD D3DPBLENDCAPS_INVSRCALPHA = 0x00000020u;
+constexpr DWORD D3DPBLENDCAPS_DESTALPHA = 0x00000040u;
+constexpr DWORD D3DPBLENDCAPS_INVDESTALPHA = 0x00000080u;
+constexpr DWORD D3DPBLENDCAPS_DESTCOLOR = 0x00000100u;
+constexpr DWORD D3DPBLENDCAPS_INVDESTCOLOR = 0x00000200u;
+constexpr DWORD D3DPBLENDCAPS_SRCALPHASAT = 0x00000400u;
+
+constexpr DWORD D3DCOLORWRITEENABLE_RED = 0x1u;
+constexpr DWORD D3DCOLORWRITEENABLE_GREEN = 0x2u;
+constexpr DWORD D3DCOLORWRITEENABLE_BLUE = 0x4u;
+constexpr DWORD D3DCOLORWRITEENABLE_ALPHA = 0x8u;
 
 constexpr DWORD D3DCLEAR_TARGET = 0x00000001u;
 constexpr DWORD D3DCLEAR_ZBUFFER = 0x00000002u;

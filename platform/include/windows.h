@@ -94,13 +94,19 @@ constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_NOT_SUPPORTED = 50;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
@@ -182,6 +188,7 @@ constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
 constexpr WPARAM SC_CLOSE = 0xF060;
 
 // Mouse-key state bits in WPARAM of mouse messages
@@ -273,6 +280,11 @@ typedef MSG* LPMSG;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
+// Order of retrieval: posted messages, input messages made from X events, WM_QUIT, WM_PAINT. X events
+// are read when the queue is read; WM_SIZE, WM_MOVE, focus and activation messages, WM_CLOSE (the window
+// manager's close request) and WM_DESTROY (a window destroyed with its foreign parent) are then sent to
+// the window procedure directly. WM_PAINT comes while a window needs painting (X Expose, InvalidateRect)
+// and counts as done once retrieved with PM_REMOVE. Disabled windows get no key or mouse messages.
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
@@ -398,8 +410,16 @@ constexpr int GWLP_WNDPROC = -4;
 constexpr int GWLP_HINSTANCE = -6;
 constexpr int GWLP_USERDATA = -21;
 
+// Class names match without regard to case; a second registration fails with
+// ERROR_CLASS_ALREADY_EXISTS. Of the class, style (CS_DBLCLKS), procedure, instance, cursor (IDC_ARROW
+// or none) and background (BLACK_BRUSH or none) are used.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+// Top-level windows go on the root window; WS_CHILD windows into any X window, also a foreign one
+// named by its number. A parent of 0 or one that is no window fails with ERROR_INVALID_WINDOW_HANDLE,
+// an unknown class with ERROR_CANNOT_FIND_WND_CLASS, and with no display the call fails with
+// ERROR_NOT_SUPPORTED. WM_CREATE (-1 destroys the window again), WM_SIZE and WM_MOVE are sent before
+// it returns.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
@@ -416,11 +436,19 @@ BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR text, int maxCount);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL GetWindowRect(HWND window, LPRECT rect);
+// The window manager adds the frame outside the X window, so the client area is the size given to
+// CreateWindowExA / SetWindowPos / MoveWindow and AdjustWindowRect leaves the rectangle as it is.
+// GetWindowRect of our top-level window includes the frame (_NET_FRAME_EXTENTS); of a foreign window it
+// is its X geometry (border included) in root coordinates. WM_SIZE / WM_MOVE after SetWindowPos come
+// from the X server's ConfigureNotify, so they arrive with the next read of the queue.
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// For a foreign window: an input-only window of ours covers it and takes its clicks while it is
+// disabled, and our top-level windows are transient for it; both end with this process.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
+// _NET_ACTIVE_WINDOW, or without a window manager the X input focus; null when there is none.
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND window);
 HWND SetFocus(HWND window);
@@ -439,6 +467,8 @@ BOOL ValidateRect(HWND window, const RECT* rect);
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 constexpr int BLACK_BRUSH = 4;
 
+// Only the system's IDC_ARROW, IDI_APPLICATION and BLACK_BRUSH exist. ClipCursor confines the pointer to
+// the window of ours that covers the rectangle (once there is one); null ends the confinement.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
@@ -460,6 +490,8 @@ constexpr UINT MB_ICONERROR = 0x00000010u;
 constexpr UINT MB_ICONWARNING = 0x00000030u;
 constexpr UINT MB_ICONINFORMATION = 0x00000040u;
 constexpr int IDOK = 1;
+// Writes "caption: text" to standard error, then (with a display) shows a window with the text and an
+// OK button until Return, Escape, OK or its close box; always IDOK.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- Processes, modules, resources, mutexes ----
@@ -473,10 +505,23 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resourceData);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
+// A named mutex is an flock on a lock file in $XDG_RUNTIME_DIR (else the temp folder, with the user id
+// in the name). When another process or handle holds it, the handle is returned with
+// ERROR_ALREADY_EXISTS as the last error. The lock ends with CloseHandle or the process.
 HANDLE CreateMutexA(LPVOID securityAttributes, BOOL initialOwner, LPCSTR name);
 BOOL CloseHandle(HANDLE handle);
 
 // ---- Private-profile (INI) files ----
+// Section and key names match without regard to case; values lose surrounding blanks and one pair of
+// surrounding quotes. A key present with an empty value reads as empty text (and as 0). The integer
+// reading skips blanks, takes an optional sign and decimal digits (hexadecimal after "0x") up to the
+// first other character: "42abc" gives 42, "-7" gives (UINT)-7, "abc" gives 0. A write changes one line
+// and keeps every other byte; a missing key ends its section, a missing section ends the file (lines
+// added with the file's own line ending, "\n" in a new file). A null key removes the section, a null
+// text the key. Every write replaces the whole file atomically (temporary file, fsync, rename); on
+// failure the old file stays and the result is FALSE with the error set. A file that this process may
+// not write in its folder is redirected, under the same name, to $XDG_CONFIG_HOME/sparkdrift/ (default
+// ~/.config/sparkdrift/), which reads then prefer.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName);

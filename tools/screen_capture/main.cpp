@@ -1,6 +1,8 @@
 // screen_capture OUT.png: saves the whole X screen ($DISPLAY) as a PNG.
 #include "screen_image.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 
 int main(int argc, char** argv)

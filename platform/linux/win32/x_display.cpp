@@ -1,16 +1,22 @@
 #include "win32/x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
+
+#include <string>
+#include <unordered_map>
 
 namespace xwin {
 
 namespace {
 
 int g_lastXError = 0;
+unsigned long g_errorCount = 0; // only grows, so that traps can nest
 
 int RecordXError(Display*, XErrorEvent* event)
 {
     g_lastXError = event->error_code;
+    ++g_errorCount;
     return 0;
 }
 
@@ -61,6 +67,52 @@ RECT PrimaryOutputRect()
     }
     XRRFreeScreenResources(resources);
     return result;
+}
+
+::Window RootXWindow()
+{
+    Display* display = XDisplay();
+    return display ? DefaultRootWindow(display) : None;
+}
+
+Atom XAtom(const char* name)
+{
+    static std::unordered_map<std::string, Atom> cache;
+    Display* display = XDisplay();
+    if (!display)
+        return None;
+    auto found = cache.find(name);
+    if (found != cache.end())
+        return found->second;
+    const Atom atom = XInternAtom(display, name, False);
+    cache.emplace(name, atom);
+    return atom;
+}
+
+XErrorTrap::XErrorTrap() : m_display(XDisplay())
+{
+    if (m_display)
+        XSync(m_display, False);
+    m_errorsBefore = g_errorCount;
+}
+
+bool XErrorTrap::Failed()
+{
+    if (!m_display)
+        return true;
+    XSync(m_display, False);
+    return g_errorCount != m_errorsBefore;
+}
+
+bool XWindowExists(::Window window)
+{
+    Display* display = XDisplay();
+    if (!display || window == None)
+        return false;
+    XErrorTrap trap;
+    XWindowAttributes attributes;
+    const Status status = XGetWindowAttributes(display, window, &attributes);
+    return !trap.Failed() && status != 0;
 }
 
 } // namespace xwin

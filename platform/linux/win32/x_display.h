@@ -19,4 +19,25 @@ inline HWND HwndOf(::Window window) { return reinterpret_cast<HWND>(static_cast<
 // The primary output's rectangle in root-window coordinates (XRandR), or the whole screen.
 RECT PrimaryOutputRect();
 
+// The root window of the default screen (None without a display).
+::Window RootXWindow();
+
+// The interned atom of `name` (cached).
+Atom XAtom(const char* name);
+
+// Collects the X errors of the requests made during its lifetime: the constructor syncs away older
+// requests' errors, Failed() syncs and tells whether any request since then failed. Traps may nest.
+class XErrorTrap {
+public:
+    XErrorTrap();
+    bool Failed();
+
+private:
+    Display* m_display;
+    unsigned long m_errorsBefore = 0;
+};
+
+// Whether `window` names an existing X window (checked with trapped errors).
+bool XWindowExists(::Window window);
+
 } // namespace xwin

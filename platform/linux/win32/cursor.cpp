@@ -1,0 +1,203 @@
+// Cursors, the pointer position and its confinement, and the stock brush.
+#include "win32/cursor_state.h"
+
+#include "win32/input_ownership.h"
+#include "win32/window_registry.h"
+#include "win32/x_display.h"
+
+#include <X11/cursorfont.h>
+
+#include <optional>
+
+namespace {
+
+// Handles of the system's shared objects: the addresses of these tokens.
+const char g_arrowCursor = 0;
+const char g_applicationIcon = 0;
+const char g_blackBrush = 0;
+
+HCURSOR ArrowCursor() { return reinterpret_cast<HCURSOR>(const_cast<char*>(&g_arrowCursor)); }
+
+int g_showCount = 0;
+bool g_cursorSet = false;
+HCURSOR g_currentCursor = nullptr;
+std::optional<RECT> g_clipRect;
+
+::Cursor XArrowCursor()
+{
+    static ::Cursor cursor = XCreateFontCursor(xwin::XDisplay(), XC_left_ptr);
+    return cursor;
+}
+
+::Cursor XInvisibleCursor()
+{
+    static ::Cursor cursor = [] {
+        Display* display = xwin::XDisplay();
+        const char bits[1] = {0};
+        const Pixmap blank = XCreateBitmapFromData(display, xwin::RootXWindow(), bits, 1, 1);
+        XColor black{};
+        const ::Cursor invisible = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+        XFreePixmap(display, blank);
+        return invisible;
+    }();
+    return cursor;
+}
+
+void ApplyCursorToAll()
+{
+    for (HWND window : win32::OurWindows())
+        win32::ApplyCursor(xwin::XWindowOf(window));
+    if (Display* display = xwin::XDisplay())
+        XFlush(display);
+}
+
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// One of our viewable windows whose client area covers the rectangle.
+HWND WindowCovering(const RECT& rect)
+{
+    for (HWND window : win32::OurWindows()) {
+        if (!IsWindowVisible(window))
+            continue;
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        OffsetRect(&client, origin.x, origin.y);
+        if (Contains(client, rect))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace win32 {
+
+void ApplyCursor(::Window window)
+{
+    Display* display = xwin::XDisplay();
+    const WindowState* state = FindOurWindow(window);
+    if (!display || !state)
+        return;
+    const HCURSOR cursor = g_cursorSet ? g_currentCursor : state->windowClass.cursor;
+    xwin::XErrorTrap trap;
+    if (g_showCount < 0 || (g_cursorSet && !cursor))
+        XDefineCursor(display, window, XInvisibleCursor());
+    else if (cursor)
+        XDefineCursor(display, window, XArrowCursor());
+    else
+        XUndefineCursor(display, window);
+    trap.Failed();
+}
+
+void RetryCursorClip()
+{
+    if (g_clipRect)
+        ClipCursor(&*g_clipRect);
+}
+
+} // namespace win32
+
+// Only the system arrow exists (no cursor resources).
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
+    if (instance || name != IDC_ARROW) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return ArrowCursor();
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name)
+{
+    if (instance || name != IDI_APPLICATION) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HICON>(const_cast<char*>(&g_applicationIcon));
+}
+
+// Null shows no cursor over our windows.
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    const HCURSOR previous = g_cursorSet ? g_currentCursor : nullptr;
+    g_cursorSet = true;
+    g_currentCursor = cursor;
+    if (previous != cursor)
+        ApplyCursorToAll();
+    return previous;
+}
+
+// The display count starts at 0; the cursor is invisible over our windows while it is negative.
+int ShowCursor(BOOL show)
+{
+    const bool wasShown = g_showCount >= 0;
+    g_showCount += show ? 1 : -1;
+    if (wasShown != (g_showCount >= 0))
+        ApplyCursorToAll();
+    return g_showCount;
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    Display* display = xwin::XDisplay();
+    if (!display || !point)
+        return FALSE;
+    ::Window root = None;
+    ::Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, xwin::RootXWindow(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    *point = POINT{rootX, rootY};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    Display* display = xwin::XDisplay();
+    if (!display)
+        return FALSE;
+    XWarpPointer(display, None, xwin::RootXWindow(), 0, 0, 0, 0, x, y);
+    XFlush(display);
+    return TRUE;
+}
+
+// The pointer is confined to the one of our windows that covers the rectangle (a pointer grab), as
+// soon as there is such a window; a rectangle that holds the whole screen confines nothing. Null
+// ends the confinement.
+BOOL ClipCursor(const RECT* rect)
+{
+    Display* display = xwin::XDisplay();
+    if (!rect || !display) {
+        g_clipRect.reset();
+        win32::SetConfiningWindow(nullptr);
+        return TRUE;
+    }
+    g_clipRect = *rect;
+    const RECT screen{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+    if (Contains(*rect, screen)) {
+        win32::SetConfiningWindow(nullptr);
+        return TRUE;
+    }
+    if (const HWND covering = WindowCovering(*rect))
+        win32::SetConfiningWindow(covering);
+    return TRUE;
+}
+
+// Only the black brush is supported.
+HGDIOBJ GetStockObject(int object)
+{
+    if (object != BLACK_BRUSH) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return const_cast<char*>(&g_blackBrush);
+}

@@ -1,0 +1,61 @@
+// Named mutexes between processes: an exclusive flock on a lock file named after the mutex. The lock
+// belongs to the open file, so it dies with the process and a killed program never blocks the next.
+#include "win32/kernel_handles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// $XDG_RUNTIME_DIR is private to the user; the shared temp folder gets the user id in the file name.
+std::string LockFilePath(const std::string& name)
+{
+    std::string safeName;
+    for (char c : name)
+        safeName += (c == '/' || c == '\\') ? '_' : c;
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string(runtime) + "/sparkdrift-mutex-" + safeName + ".lock";
+    const char* temp = getenv("TMPDIR");
+    return std::string(temp && *temp ? temp : "/tmp") + "/sparkdrift-mutex-" + safeName + "-" +
+           std::to_string(getuid()) + ".lock";
+}
+
+class CNamedMutex : public win32::CKernelObject {
+public:
+    explicit CNamedMutex(int fd) : m_fd(fd) {}
+    ~CNamedMutex() override
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+// The lock is taken whatever `initialOwner` says: the mutex only tells processes apart. When another
+// process (or another handle of this one) holds it, the handle is still returned, with
+// ERROR_ALREADY_EXISTS as the last error. An unnamed mutex is a handle with no lock file.
+HANDLE CreateMutexA(LPVOID, BOOL, LPCSTR name)
+{
+    if (!name) {
+        SetLastError(ERROR_SUCCESS);
+        return win32::AddKernelObject(std::make_unique<CNamedMutex>(-1));
+    }
+    const int fd = open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        SetLastError(errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    const bool alreadyHeld = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    HANDLE handle = win32::AddKernelObject(std::make_unique<CNamedMutex>(fd));
+    SetLastError(alreadyHeld ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}

@@ -1,0 +1,242 @@
+// Window procedure, user data, styles, title, parent, visibility of our windows, and what can be
+// asked of a foreign window.
+#include "win32/foreground_and_topmost.h"
+#include "win32/window_manager_hints.h"
+#include "win32/window_registry.h"
+#include "win32/x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+using namespace win32;
+
+namespace {
+
+// The window's own title: WM_NAME as stored by the owner of the window.
+std::string ForeignTitle(::Window window)
+{
+    char* name = nullptr;
+    xwin::XErrorTrap trap;
+    std::string title;
+    if (XFetchName(xwin::XDisplay(), window, &name) && name)
+        title = name;
+    if (name)
+        XFree(name);
+    trap.Failed();
+    return title;
+}
+
+} // namespace
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index)
+{
+    const WindowState* state = FindOurWindow(window);
+    if (!state) {
+        SetLastError(IsWindow(window) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    switch (index) {
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(state->procedure);
+    case GWLP_USERDATA:
+        return state->userData;
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(state->windowClass.instance);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(state->style | (IsWindowVisible(window) ? WS_VISIBLE : 0));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(state->exStyle);
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+}
+
+// GWL_STYLE changes the decorations of a top-level window (a caption or no popup style gives a
+// frame); GWL_EXSTYLE's WS_EX_TOPMOST keeps it above other windows.
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
+{
+    WindowState* state = FindOurWindow(window);
+    if (!state) {
+        SetLastError(IsWindow(window) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const LONG_PTR previous = GetWindowLongPtrA(window, index);
+    SetLastError(ERROR_SUCCESS);
+    switch (index) {
+    case GWLP_WNDPROC:
+        state->procedure = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_USERDATA:
+        state->userData = value;
+        break;
+    case GWL_STYLE: {
+        const DWORD style = static_cast<DWORD>(value);
+        state->style = style & ~WS_VISIBLE;
+        if (!state->isChild)
+            SetDecorations(state->xid, (style & WS_CAPTION) != 0 || (style & WS_POPUP) == 0);
+        break;
+    }
+    case GWL_EXSTYLE:
+        SetTopmostStyle(*state, (static_cast<DWORD>(value) & WS_EX_TOPMOST) != 0);
+        state->exStyle = static_cast<DWORD>(value);
+        break;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return previous;
+}
+
+BOOL IsWindow(HWND window)
+{
+    if (FindOurWindow(window))
+        return TRUE;
+    return window && xwin::XWindowExists(xwin::XWindowOf(window));
+}
+
+// Viewable in X terms: mapped, and so are all its ancestors.
+BOOL IsWindowVisible(HWND window)
+{
+    Display* display = xwin::XDisplay();
+    if (!display || !window)
+        return FALSE;
+    XWindowAttributes attributes{};
+    xwin::XErrorTrap trap;
+    const Status status = XGetWindowAttributes(display, xwin::XWindowOf(window), &attributes);
+    return !trap.Failed() && status != 0 && attributes.map_state == IsViewable;
+}
+
+// Minimised: the ICCCM WM_STATE that the window manager sets is IconicState.
+BOOL IsIconic(HWND window)
+{
+    Display* display = xwin::XDisplay();
+    if (!display || !window)
+        return FALSE;
+    const Atom wmState = xwin::XAtom("WM_STATE");
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    xwin::XErrorTrap trap;
+    bool iconic = false;
+    if (XGetWindowProperty(display, xwin::XWindowOf(window), wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32 && count >= 1)
+        iconic = reinterpret_cast<const unsigned long*>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    trap.Failed();
+    return iconic;
+}
+
+// Returns whether the window was visible before. SW_SHOWMINIMIZED iconifies, SW_SHOWMAXIMIZED asks the
+// window manager to maximise; the other showing commands map the window.
+BOOL ShowWindow(HWND window, int command)
+{
+    WindowState* state = FindOurWindow(window);
+    Display* display = xwin::XDisplay();
+    if (!state || !display) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const bool wasVisible = (state->style & WS_VISIBLE) != 0;
+    const bool show = command != SW_HIDE;
+    if (show != wasVisible)
+        SendMessageA(window, WM_SHOWWINDOW, show, 0);
+    state = FindOurWindow(window);
+    if (!state)
+        return wasVisible;
+    state->style = show ? (state->style | WS_VISIBLE) : (state->style & ~WS_VISIBLE);
+    xwin::XErrorTrap trap;
+    if (!show) {
+        XUnmapWindow(display, state->xid);
+    } else {
+        if (command == SW_SHOWMAXIMIZED && !state->isChild) {
+            ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_VERT", true);
+            ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_HORZ", true);
+        }
+        XMapRaised(display, state->xid);
+        if (command == SW_SHOWMINIMIZED && !state->isChild)
+            XIconifyWindow(display, state->xid, DefaultScreen(display));
+    }
+    trap.Failed();
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    const WindowState* state = FindOurWindow(window);
+    if (!state) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (state->needsPaint)
+        SendMessageA(window, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+// The title goes to WM_NAME and _NET_WM_NAME.
+BOOL SetWindowTextA(HWND window, LPCSTR text)
+{
+    WindowState* state = FindOurWindow(window);
+    if (!state) {
+        SetLastError(IsWindow(window) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    state->title = text ? text : "";
+    Display* display = xwin::XDisplay();
+    xwin::XErrorTrap trap;
+    XStoreName(display, state->xid, state->title.c_str());
+    XChangeProperty(display, state->xid, xwin::XAtom("_NET_WM_NAME"), xwin::XAtom("UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(state->title.c_str()),
+                    static_cast<int>(state->title.size()));
+    trap.Failed();
+    return TRUE;
+}
+
+int GetWindowTextA(HWND window, LPSTR text, int maxCount)
+{
+    if (!text || maxCount <= 0)
+        return 0;
+    const WindowState* state = FindOurWindow(window);
+    if (!state && !IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        text[0] = '\0';
+        return 0;
+    }
+    const std::string title = state ? state->title : ForeignTitle(xwin::XWindowOf(window));
+    const size_t count = std::min<size_t>(title.size(), static_cast<size_t>(maxCount - 1));
+    memcpy(text, title.data(), count);
+    text[count] = '\0';
+    return static_cast<int>(count);
+}
+
+// The parent of a child window, the owner of a top-level one; for a foreign window its X parent
+// unless that is the root.
+HWND GetParent(HWND window)
+{
+    if (const WindowState* state = FindOurWindow(window))
+        return state->parent;
+    Display* display = xwin::XDisplay();
+    if (!display || !window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    ::Window root = None;
+    ::Window parent = None;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    xwin::XErrorTrap trap;
+    const Status status = XQueryTree(display, xwin::XWindowOf(window), &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    if (trap.Failed() || status == 0) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return parent == root ? nullptr : xwin::HwndOf(parent);
+}

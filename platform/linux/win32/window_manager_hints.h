@@ -1,0 +1,28 @@
+// Requests to the window manager (ICCCM and EWMH): state flags, activation, decorations, frame size.
+#pragma once
+
+#include <windows.h>
+
+#include <X11/Xlib.h>
+
+namespace win32 {
+
+bool IsMapped(::Window window);
+
+// Adds or removes one _NET_WM_STATE flag (e.g. "_NET_WM_STATE_ABOVE"): by a client message to the root
+// window once the window is mapped (the window manager owns the property then), else in the property
+// that the window manager reads when it maps the window.
+void ChangeNetWmState(::Window window, const char* state, bool add);
+
+// _NET_ACTIVE_WINDOW; `supported` tells whether the property exists.
+::Window ActiveWindow(bool& supported);
+void RequestActivation(::Window window);
+
+// Decorations (frame and title) on or off through _MOTIF_WM_HINTS.
+void SetDecorations(::Window window, bool decorated);
+
+// The frame's widths on each side (in the RECT's fields of those names) from _NET_FRAME_EXTENTS;
+// zeros without one.
+RECT FrameExtents(::Window window);
+
+} // namespace win32
