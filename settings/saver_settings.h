@@ -14,6 +14,9 @@ public:
     virtual HRESULT Save() = 0;     // write the record to the settings file; always 0
 };
 
+// The record is edited in place by the dialog and read by the world every frame; nothing is clamped.
+// Reading "Space"/"Size" as a real number and truncating it saturates: a value beyond the 32-bit range
+// gives INT32_MIN or INT32_MAX, a NaN gives 0 (as text that is no number does).
 class CSaverSettings : public ISaverSettings {
 public:
     CSaverSettings(); // loads the file
@@ -27,7 +30,13 @@ public:
     int32_t m_spaceSize = 0;
 };
 
-// The executable's long path with its last extension replaced by ".ini".
+// The executable's long path with its last extension replaced by ".ini", computed anew on every call.
+// When the long form cannot be had the module path is used as it is. When the executable's path does
+// not fit in 1023 bytes the result is empty: no file beside the executable can be named, so reads give
+// the defaults and writes fail (and are ignored by Save).
 std::string GetSettingsFilePath();
+// Writes `value` as "%d" with WritePrivateProfileStringA; returns that call's result.
 BOOL WriteIniInt(LPCSTR section, LPCSTR key, int32_t value, LPCSTR path);
+// The key's text read as a real number by strtod's rules in the C locale, whatever the process locale;
+// `defaultValue` when the key is missing, 0 when the text has no numeric prefix (an empty value included).
 double ReadIniReal(LPCSTR section, LPCSTR key, double defaultValue, LPCSTR path);

@@ -1,0 +1,12 @@
+// Input and dialog events: the base host leaves every message to the framework and ignores keys and
+// dialog events; the modes override what they react to.
+#include "host/saver_host.h"
+
+LRESULT CSaverHost::HandleMessage(HWND, UINT, WPARAM, LPARAM, bool*)
+{
+    return 0;
+}
+
+void CSaverHost::HandleKey(UINT, bool, bool) {}
+
+void CSaverHost::HandleDialogEvent(UINT, int, CDXUTControl*) {}
