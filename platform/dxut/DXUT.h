@@ -58,19 +58,38 @@ void DXUTSetCallbackFrameRender(LPDXUTCALLBACKFRAMERENDER callback, void* userCo
 void DXUTSetCallbackFrameMove(LPDXUTCALLBACKFRAMEMOVE callback, void* userContext);
 
 // ---- Start, run, stop ----
+// Supported: parseCommandLine = false and handleAltEnter = false (the framework reads no command line
+// and never switches between windowed and full screen by itself); true for either fails with E_NOTIMPL.
+// Fails with DXUTERR_NODIRECT3D when Direct3D cannot start.
 HRESULT DXUTInit(bool parseCommandLine, bool handleDefaultHotkeys, bool showMsgBoxOnError,
                  bool handleAltEnter);
+// Applies at once: while the device is full screen the cursor is shown or hidden and clipped to the
+// window as asked; while windowed it is shown and free.
 void DXUTSetCursorSettings(bool showCursorWhenFullScreen, bool clipCursorWhenFullScreen);
+// A hidden top-level WS_OVERLAPPEDWINDOW window with a 640 x 480 client area at (x, y), shown when the
+// device is created. It becomes the focus window and the device window in both states.
 HRESULT DXUTCreateWindow(const CHAR* windowTitle, HINSTANCE instance, HICON icon, HMENU menu, int x, int y);
 HRESULT DXUTSetWindow(HWND focusWindow, HWND deviceFullScreenWindow, HWND deviceWindowedWindow,
                       bool handleMessages);
 LRESULT CALLBACK DXUTStaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // width and height 0: the window's client size (windowed) or the desktop's size (full screen).
+// A windowed request with a size gives the window that client size. The settings offered to the two
+// selection callbacks: HAL device, hardware vertex processing, back buffer D3DFMT_X8R8G8B8 (one of
+// them), D3DSWAPEFFECT_DISCARD, D3DPRESENT_INTERVAL_DEFAULT, a D3DFMT_D24S8 automatic depth-stencil
+// buffer; full screen at the desktop's format and a refresh rate the adapter lists for that size (a
+// size it does not list fails with DXUTERR_NOCOMPATIBLEDEVICES). The device-created and device-reset
+// callbacks run before it returns. A device that exists already is replaced (lost and destroyed
+// callbacks first).
 HRESULT DXUTCreateDevice(UINT adapterOrdinal, bool windowed, int width, int height,
                          LPDXUTCALLBACKISDEVICEACCEPTABLE isDeviceAcceptable,
                          LPDXUTCALLBACKMODIFYDEVICESETTINGS modifyDeviceSettings, void* userContext);
+// Dispatches messages and, whenever none waits, runs one frame (frame move, frame render, present).
+// Returns S_OK at the quit message; fails when there is no window.
 HRESULT DXUTMainLoop(HACCEL accelerators);
+// Device lost and destroyed callbacks, device and Direct3D released, window destroyed, exit code set;
+// exit code 0 keeps the code of a failure DXUTDisplayErrorMessage reported during the run.
 void DXUTShutdown(int exitCode);
+// 0 from DXUTInit until a failure is reported or DXUTShutdown sets it.
 int DXUTGetExitCode();
 // Reports a failure once: sets a nonzero exit code (never 1, which the program keeps for "another copy
 // runs") and shows a message box when message boxes are on, the same text on standard error.
@@ -84,8 +103,10 @@ const D3DSURFACE_DESC* DXUTGetBackBufferSurfaceDesc();
 bool DXUTIsWindowed();
 double DXUTGetTime();
 float DXUTGetElapsedTime();
+// Pauses nest: each true adds one pause of time (or rendering), each false takes one away.
 void DXUTPause(bool pauseTime, bool pauseRendering);
 bool DXUTIsTimePaused();
+bool DXUTIsRenderingPaused();
 
 // ---- Display-mode enumeration ----
 struct CD3DEnumAdapterInfo {
