@@ -10,7 +10,10 @@
 //    DrawPrimitiveUP / DrawIndexedPrimitiveUP (16- or 32-bit indices) as point lists, line lists and
 //    strips, triangle lists, strips and fans; texture stage 0 always modulates texture colour and
 //    alpha by the diffuse colour; one texture stage and one sampler (0);
-//  - the render states listed in D3DRENDERSTATETYPE; others fail with D3DERR_INVALIDCALL.
+//  - the render states listed in D3DRENDERSTATETYPE (others, and values out of a state's range, fail
+//    with D3DERR_INVALIDCALL); lighting, fog, shade mode, point sprites, point scale and the stencil
+//    switch are tracked but change nothing, as pretransformed vertices are never lit;
+//  - the back-buffer surface of GetBackBuffer, locked read-only, for reading pixels back.
 #pragma once
 
 #include <windows.h>

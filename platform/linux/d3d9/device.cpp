@@ -1,0 +1,166 @@
+#include "d3d9/device.h"
+
+#include "d3d9/device_caps.h"
+#include "d3d9/direct3d9.h"
+#include "d3d9/display_modes.h"
+#include "d3d9/presentation_parameters.h"
+
+#include "win32/x_display.h"
+
+namespace d3d9gl {
+
+namespace {
+
+PresentationTarget TargetOf(CDirect3D9& direct3d, HWND window)
+{
+    return PresentationTarget{window, &direct3d.Modes(), direct3d.Display().MaxTextureSize()};
+}
+
+EglContext* CreateContext(EglDisplay& display, HWND window)
+{
+    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window)) : EglContext::CreateOffscreen(display);
+}
+
+} // namespace
+
+HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
+                        IDirect3DDevice9** device)
+{
+    if (window && !xwin::XWindowExists(xwin::XWindowOf(window)))
+        return D3DERR_INVALIDCALL;
+    D3DPRESENT_PARAMETERS resolved = *parameters;
+    HRESULT hr = ResolvePresentationParameters(&resolved, TargetOf(direct3d, window));
+    if (FAILED(hr))
+        return hr;
+    std::unique_ptr<EglContext> context(CreateContext(direct3d.Display(), window));
+    if (!context || !context->MakeCurrent())
+        return D3DERR_NOTAVAILABLE;
+    CDevice* created = new CDevice(direct3d, window, std::move(context));
+    hr = created->m_program.IsValid() ? created->ApplyPresentationParameters(resolved) : D3DERR_DRIVERINTERNALERROR;
+    if (FAILED(hr)) {
+        created->Release();
+        return hr;
+    }
+    *parameters = resolved;
+    *device = created;
+    return D3D_OK;
+}
+
+CDevice::CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> context)
+    : m_direct3d(direct3d), m_window(window), m_context(std::move(context))
+{
+    m_direct3d.AddRef();
+    glGenSamplers(1, &m_sampler);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, m_sampler);
+    if (m_window)
+        m_fullScreen = std::make_unique<FullScreenWindow>(xwin::XWindowOf(m_window));
+}
+
+CDevice::~CDevice()
+{
+    MakeCurrent();
+    BindTexture(nullptr);
+    if (m_fullScreen)
+        m_fullScreen->Leave();
+    glDeleteSamplers(1, &m_sampler);
+    m_direct3d.Release();
+}
+
+ULONG CDevice::AddRef() { return ++m_references; }
+
+ULONG CDevice::Release()
+{
+    const ULONG left = --m_references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+bool CDevice::MakeCurrent() { return m_context->MakeCurrent(); }
+
+int CDevice::MaxTextureSize() const { return m_direct3d.Display().MaxTextureSize(); }
+
+HRESULT CDevice::TestCooperativeLevel() { return D3D_OK; }
+
+HRESULT CDevice::GetDeviceCaps(D3DCAPS9* caps)
+{
+    if (!caps)
+        return D3DERR_INVALIDCALL;
+    FillDeviceCaps(caps, MaxTextureSize());
+    return D3D_OK;
+}
+
+HRESULT CDevice::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode)
+{
+    if (swapChain != 0 || !mode)
+        return D3DERR_INVALIDCALL;
+    if (m_parameters.Windowed)
+        return CurrentPrimaryOutputMode(mode) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    // A full-screen device reports the mode it asked for, as if the output had switched to it.
+    UINT refresh = m_parameters.FullScreen_RefreshRateInHz;
+    for (const D3DDISPLAYMODE& listed : m_direct3d.Modes())
+        if (refresh == 0 && listed.Width == m_parameters.BackBufferWidth && listed.Height == m_parameters.BackBufferHeight)
+            refresh = listed.RefreshRate;
+    const D3DFORMAT format = m_parameters.BackBufferFormat == D3DFMT_R5G6B5 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8;
+    *mode = D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight, refresh, format};
+    return D3D_OK;
+}
+
+HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
+{
+    if (!parameters)
+        return D3DERR_INVALIDCALL;
+    D3DPRESENT_PARAMETERS resolved = *parameters;
+    HRESULT hr = ResolvePresentationParameters(&resolved, TargetOf(m_direct3d, m_window));
+    if (FAILED(hr))
+        return hr;
+    hr = ApplyPresentationParameters(resolved);
+    if (FAILED(hr))
+        return hr;
+    *parameters = resolved;
+    return D3D_OK;
+}
+
+HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parameters)
+{
+    if (!MakeCurrent())
+        return D3DERR_DRIVERINTERNALERROR;
+    if (!m_backBuffer.Allocate(parameters.BackBufferWidth, parameters.BackBufferHeight, parameters.BackBufferFormat,
+                               parameters.EnableAutoDepthStencil != FALSE, parameters.AutoDepthStencilFormat))
+        return D3DERR_OUTOFVIDEOMEMORY;
+    m_parameters = parameters;
+    ApplyWindowMode(!parameters.Windowed);
+    m_context->SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    RestoreDefaultStates();
+    return D3D_OK;
+}
+
+void CDevice::ApplyWindowMode(bool fullScreen)
+{
+    if (!m_fullScreen)
+        return;
+    if (fullScreen)
+        m_fullScreen->Enter();
+    else
+        m_fullScreen->Leave();
+}
+
+// As after a D3D reset: every state at its default, no texture, the whole back buffer as viewport
+// and scissor rectangle.
+void CDevice::RestoreDefaultStates()
+{
+    m_renderStates = RenderStateBlock(m_backBuffer.HasDepth());
+    m_samplerStates = SamplerStateBlock();
+    m_renderStatesDirty = true;
+    m_samplerStatesDirty = true;
+    const UINT width = m_backBuffer.Width(), height = m_backBuffer.Height();
+    m_viewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
+    m_scissorRect = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    m_rectsDirty = true;
+    BindTexture(nullptr);
+    m_fvf = 0;
+    m_inScene = false;
+}
+
+} // namespace d3d9gl

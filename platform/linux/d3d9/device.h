@@ -1,0 +1,119 @@
+// IDirect3DDevice9 over one OpenGL 3.3 core context. The back buffer is a framebuffer object;
+// Present scales it into the device window (or only flushes for an offscreen device). Render and
+// sampler states are tracked here and put into GL just before a draw.
+#pragma once
+
+#include "d3d9/back_buffer.h"
+#include "d3d9/egl_context.h"
+#include "d3d9/full_screen_window.h"
+#include "d3d9/render_state_block.h"
+#include "d3d9/shader_program.h"
+#include "d3d9/vertex_stream.h"
+
+#include <d3d9.h>
+
+#include <memory>
+
+namespace d3d9gl {
+
+class CDirect3D9;
+class CTexture;
+
+class CDevice final : public IDirect3DDevice9 {
+public:
+    // `window` is the device window (null: an offscreen device).
+    static HRESULT Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
+                          IDirect3DDevice9** device);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // device.cpp
+    HRESULT TestCooperativeLevel() override;
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
+    HRESULT GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+
+    // device_present.cpp
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const void* dirtyRegion) override;
+    HRESULT GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** surface) override;
+
+    // device_textures.cpp
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+
+    // device_scene.cpp
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetScissorRect(const RECT* rect) override;
+    HRESULT GetScissorRect(RECT* rect) override;
+
+    // device_render_states.cpp
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+
+    // device_draw.cpp
+    HRESULT SetFVF(DWORD fvf) override;
+    HRESULT GetFVF(DWORD* fvf) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount,
+                                   UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                   const void* vertices, UINT stride) override;
+
+    // For the device's resources.
+    bool MakeCurrent();
+    int MaxTextureSize() const;
+    const BackBuffer& CurrentBackBuffer() const { return m_backBuffer; }
+
+private:
+    CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> context);
+    ~CDevice() override;
+
+    HRESULT ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parameters);
+    void ApplyWindowMode(bool fullScreen);
+    void RestoreDefaultStates();
+    void BindTexture(CTexture* texture);
+    // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none.
+    RECT ClearRegion(const D3DRECT* rect) const;
+    // A back-buffer rectangle (y down) as GL's glScissor arguments.
+    void ScissorToRect(const RECT& rect) const;
+    // Puts changed states into GL and binds what a draw needs.
+    void PrepareDraw();
+
+    ULONG m_references = 1;
+    CDirect3D9& m_direct3d;
+    HWND m_window;
+    // Declared before every GL object so that it is destroyed after them.
+    std::unique_ptr<EglContext> m_context;
+    BackBuffer m_backBuffer;
+    ShaderProgram m_program;
+    VertexStream m_stream;
+    GLuint m_sampler = 0;
+    std::unique_ptr<FullScreenWindow> m_fullScreen;
+    D3DPRESENT_PARAMETERS m_parameters{};
+
+    RenderStateBlock m_renderStates{false};
+    SamplerStateBlock m_samplerStates;
+    bool m_renderStatesDirty = true;
+    bool m_samplerStatesDirty = true;
+    D3DVIEWPORT9 m_viewport{};
+    RECT m_scissorRect{};
+    bool m_rectsDirty = true; // viewport and scissor rectangle
+    CTexture* m_pTexture = nullptr; // holds a binding reference
+    DWORD m_fvf = 0;
+    bool m_inScene = false;
+    // The window size of the last present.
+    int m_presentedWidth = 0;
+    int m_presentedHeight = 0;
+};
+
+} // namespace d3d9gl

@@ -1,0 +1,20 @@
+// Display modes of adapter 0: the XRandR modes of the primary output.
+#pragma once
+
+#include <d3d9.h>
+
+#include <vector>
+
+namespace d3d9gl {
+
+// Distinct (width, height, refresh) triples of the primary output, sorted by width, height and
+// refresh rate, with Format D3DFMT_UNKNOWN; empty without an X server.
+std::vector<D3DDISPLAYMODE> PrimaryOutputModes();
+
+// The primary output's current mode (format D3DFMT_X8R8G8B8); false without an X server.
+bool CurrentPrimaryOutputMode(D3DDISPLAYMODE* mode);
+
+// The formats every listed mode is offered in.
+bool IsDisplayFormat(D3DFORMAT format);
+
+} // namespace d3d9gl

@@ -1,0 +1,144 @@
+#include "d3d9/egl_display.h"
+
+#include "win32/x_display.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <vector>
+
+namespace d3d9gl {
+
+namespace {
+
+EGLDisplay InitialisedDisplay(EGLenum platform, void* native)
+{
+    EGLDisplay display = eglGetPlatformDisplayEXT(platform, native, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        return EGL_NO_DISPLAY;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor))
+        return EGL_NO_DISPLAY;
+    return display;
+}
+
+bool HasExtension(const char* list, const char* name)
+{
+    if (!list)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name)) {
+        const bool startsWord = p == list || p[-1] == ' ';
+        const bool endsWord = p[length] == '\0' || p[length] == ' ';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+EglDisplay* CreateShared()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+        return nullptr;
+    if (Display* x = xwin::XDisplay()) {
+        EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_X11_KHR, x);
+        if (display != EGL_NO_DISPLAY)
+            return new EglDisplay(display, true);
+    }
+    EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
+    return new EglDisplay(display, false);
+}
+
+} // namespace
+
+EglDisplay::EglDisplay(EGLDisplay display, bool onX11)
+    : m_display(display), m_onX11(onX11)
+{
+    m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+}
+
+EglDisplay* EglDisplay::Shared()
+{
+    static EglDisplay* const shared = [] {
+        EglDisplay* display = CreateShared();
+        if (display && !display->ProbeCoreContext()) {
+            delete display;
+            display = nullptr;
+        }
+        return display;
+    }();
+    return shared;
+}
+
+bool EglDisplay::ProbeCoreContext()
+{
+    EGLConfig config = OffscreenConfig();
+    if (!config)
+        return false;
+    EGLContext context = CreateCoreContext(config);
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (!m_surfaceless) {
+        const EGLint attributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        surface = eglCreatePbufferSurface(m_display, config, attributes);
+    }
+    bool usable = false;
+    if ((m_surfaceless || surface != EGL_NO_SURFACE) && eglMakeCurrent(m_display, surface, surface, context)) {
+        GLint major = 0, minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+        usable = major > 3 || (major == 3 && minor >= 3);
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    if (surface != EGL_NO_SURFACE)
+        eglDestroySurface(m_display, surface);
+    eglDestroyContext(m_display, context);
+    return usable;
+}
+
+EGLConfig EglDisplay::OffscreenConfig() const
+{
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(m_display, attributes, &config, 1, &count) || count < 1)
+        return nullptr;
+    return config;
+}
+
+EGLConfig EglDisplay::WindowConfig(VisualID visual) const
+{
+    if (!m_onX11)
+        return nullptr;
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(m_display, attributes, nullptr, 0, &count) || count < 1)
+        return nullptr;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    eglChooseConfig(m_display, attributes, configs.data(), count, &count);
+    for (EGLConfig config : configs) {
+        EGLint id = 0;
+        if (eglGetConfigAttrib(m_display, config, EGL_NATIVE_VISUAL_ID, &id) && static_cast<VisualID>(id) == visual)
+            return config;
+    }
+    return configs.front();
+}
+
+EGLContext EglDisplay::CreateCoreContext(EGLConfig config) const
+{
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return EGL_NO_CONTEXT;
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    return eglCreateContext(m_display, config, EGL_NO_CONTEXT, attributes);
+}
+
+} // namespace d3d9gl

@@ -1,0 +1,44 @@
+// The process's one EGL display: on the shared X connection when there is one, else Mesa's
+// surfaceless platform, so that offscreen devices work without any X server.
+#pragma once
+
+#include <epoxy/egl.h>
+
+#include <X11/Xlib.h>
+
+namespace d3d9gl {
+
+class EglDisplay {
+public:
+    // Initialised on first use and kept for the life of the process; null when EGL cannot start or
+    // cannot make an OpenGL 3.3 core context.
+    static EglDisplay* Shared();
+
+    EGLDisplay Handle() const { return m_display; }
+    // True when window surfaces on X windows can be made.
+    bool OnX11() const { return m_onX11; }
+    bool SupportsSurfacelessContexts() const { return m_surfaceless; }
+    int MaxTextureSize() const { return m_maxTextureSize; }
+
+    // A config for offscreen rendering (pbuffer capable).
+    EGLConfig OffscreenConfig() const;
+    // The window-capable config whose native visual is `visual`, else any window config; null when
+    // there is none.
+    EGLConfig WindowConfig(VisualID visual) const;
+
+    // An OpenGL 3.3 core context on `config`, or EGL_NO_CONTEXT.
+    EGLContext CreateCoreContext(EGLConfig config) const;
+
+    // Takes over an initialised display.
+    EglDisplay(EGLDisplay display, bool onX11);
+
+private:
+    bool ProbeCoreContext();
+
+    EGLDisplay m_display;
+    bool m_onX11;
+    bool m_surfaceless = false;
+    int m_maxTextureSize = 0;
+};
+
+} // namespace d3d9gl

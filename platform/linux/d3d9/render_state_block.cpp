@@ -1,0 +1,114 @@
+#include "d3d9/render_state_block.h"
+
+namespace d3d9gl {
+
+namespace {
+
+template <typename State>
+struct StateRule {
+    State state;
+    DWORD defaultValue;
+    DWORD lowest;
+    DWORD highest;
+};
+
+constexpr DWORD kAllColorChannels = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
+                                    D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA;
+
+// D3DRS_ZENABLE's default is replaced per device.
+constexpr StateRule<D3DRENDERSTATETYPE> kRenderStates[] = {
+    {D3DRS_ZENABLE, D3DZB_FALSE, D3DZB_FALSE, D3DZB_USEW},
+    {D3DRS_FILLMODE, D3DFILL_SOLID, D3DFILL_POINT, D3DFILL_SOLID},
+    {D3DRS_SHADEMODE, D3DSHADE_GOURAUD, D3DSHADE_FLAT, D3DSHADE_GOURAUD},
+    {D3DRS_ZWRITEENABLE, TRUE, FALSE, TRUE},
+    {D3DRS_ALPHATESTENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_SRCBLEND, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT},
+    {D3DRS_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT},
+    {D3DRS_CULLMODE, D3DCULL_CCW, D3DCULL_NONE, D3DCULL_CCW},
+    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_NEVER, D3DCMP_ALWAYS},
+    {D3DRS_ALPHAREF, 0, 0, 255},
+    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_NEVER, D3DCMP_ALWAYS},
+    {D3DRS_ALPHABLENDENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_FOGENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_STENCILENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_LIGHTING, TRUE, FALSE, TRUE},
+    {D3DRS_POINTSPRITEENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_POINTSCALEENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_COLORWRITEENABLE, kAllColorChannels, 0, kAllColorChannels},
+    {D3DRS_BLENDOP, D3DBLENDOP_ADD, D3DBLENDOP_ADD, D3DBLENDOP_MAX},
+    {D3DRS_SCISSORTESTENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_SEPARATEALPHABLENDENABLE, FALSE, FALSE, TRUE},
+    {D3DRS_SRCBLENDALPHA, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT},
+    {D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO, D3DBLEND_ZERO, D3DBLEND_SRCALPHASAT},
+};
+
+constexpr StateRule<D3DSAMPLERSTATETYPE> kSamplerStates[] = {
+    {D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+    {D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+    {D3DSAMP_MAGFILTER, D3DTEXF_POINT, D3DTEXF_NONE, D3DTEXF_LINEAR},
+    {D3DSAMP_MINFILTER, D3DTEXF_POINT, D3DTEXF_NONE, D3DTEXF_LINEAR},
+    {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE, D3DTEXF_LINEAR},
+};
+
+template <typename State, size_t N>
+const StateRule<State>* FindRule(const StateRule<State> (&rules)[N], State state)
+{
+    for (const StateRule<State>& rule : rules)
+        if (rule.state == state)
+            return &rule;
+    return nullptr;
+}
+
+template <typename State, size_t N>
+bool IsValidValue(const StateRule<State> (&rules)[N], State state, DWORD value)
+{
+    const StateRule<State>* rule = FindRule(rules, state);
+    return rule && value >= rule->lowest && value <= rule->highest;
+}
+
+template <typename State, size_t N, typename Values>
+void FillDefaults(const StateRule<State> (&rules)[N], Values& values)
+{
+    for (const StateRule<State>& rule : rules)
+        values[rule.state] = rule.defaultValue;
+}
+
+} // namespace
+
+RenderStateBlock::RenderStateBlock(bool depthBuffer)
+{
+    FillDefaults(kRenderStates, m_values);
+    m_values[D3DRS_ZENABLE] = depthBuffer ? D3DZB_TRUE : D3DZB_FALSE;
+}
+
+bool RenderStateBlock::IsKnown(D3DRENDERSTATETYPE state) { return FindRule(kRenderStates, state) != nullptr; }
+
+bool RenderStateBlock::IsValid(D3DRENDERSTATETYPE state, DWORD value)
+{
+    return IsValidValue(kRenderStates, state, value);
+}
+
+bool RenderStateBlock::Set(D3DRENDERSTATETYPE state, DWORD value)
+{
+    const bool changed = m_values[state] != value;
+    m_values[state] = value;
+    return changed;
+}
+
+SamplerStateBlock::SamplerStateBlock() { FillDefaults(kSamplerStates, m_values); }
+
+bool SamplerStateBlock::IsKnown(D3DSAMPLERSTATETYPE type) { return FindRule(kSamplerStates, type) != nullptr; }
+
+bool SamplerStateBlock::IsValid(D3DSAMPLERSTATETYPE type, DWORD value)
+{
+    return IsValidValue(kSamplerStates, type, value);
+}
+
+bool SamplerStateBlock::Set(D3DSAMPLERSTATETYPE type, DWORD value)
+{
+    const bool changed = m_values[type] != value;
+    m_values[type] = value;
+    return changed;
+}
+
+} // namespace d3d9gl
