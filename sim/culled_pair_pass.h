@@ -1,0 +1,75 @@
+// The pair pass over candidate pairs only: the same visits, in the same order and with the same
+// results as the plain double loop (PairPassReference), skipping pairs too far apart to interact.
+#pragma once
+
+#include "sim/pair_interaction.h"
+#include "sim/particle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A uniform grid of cells at least kMinCellSize wide (the interaction range 48 plus a margin, so
+// rounding in the cell index can never separate a pair within range by more than one cell). Each
+// occupied cell lists the particles of its 3 x 3 block in ascending index order, so an outer
+// particle finds its candidates below it, already in descending order, by walking its cell's list
+// from the top. Entries at or above the outer slot are dropped from the list for good: when the
+// outer slot later moves up (after a burst), every slot in between is dead.
+//
+// Fusions and bursts are applied lazily: a removed particle is marked dead in its slot, burst
+// particles are appended at once, and the array is compacted once at the end, which yields the
+// array the reference builds by removing at once. The reference's index arithmetic then reads, in
+// slots: after a fusion the survivor is visited again; after a burst the next outer particle is the
+// first live slot above A (the first new particle when A was the last one); otherwise it is the next
+// live slot below. A burst particle that becomes an outer one is not in the grid and walks all
+// slots below it; that happens only when a burst takes the last live particles.
+//
+// The buffers live in the object and are reused, so a frame without bursts allocates nothing once
+// the population has reached its size.
+class CCulledPairPass {
+public:
+    static constexpr float kMinCellSize = 50.0f;
+    static constexpr std::size_t kDefaultPlainLoopBelow = 32;
+
+    // Populations below plainLoopBelow use the plain loop, which is faster there.
+    explicit CCulledPairPass(std::size_t plainLoopBelow = kDefaultPlainLoopBelow);
+
+    // The pair pass over the whole population; world extent only sizes the grid (particles outside
+    // it fall into the border cells).
+    void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
+
+private:
+    struct Candidate {
+        float x;
+        float y;
+        uint32_t slot;
+    };
+
+    void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
+    void ChooseCells(std::size_t particleCount, float worldWidth, float worldHeight);
+    void CountParticlesPerCell(const std::vector<Particle>& particles);
+    void LayOutBlocks();
+    void FileCandidates(const std::vector<Particle>& particles);
+    uint32_t CellOf(float x, float y) const;
+    static uint32_t CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay, uint32_t* hits);
+    PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
+    PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
+    uint32_t PreviousLiveSlot(uint32_t slot) const;
+    uint32_t NextLiveSlot(uint32_t slot) const;
+    void RemoveDeadSlots(std::vector<Particle>& particles) const;
+
+    std::size_t m_plainLoopBelow;
+    double m_inverseCellSize = 0.0;
+    uint32_t m_columns = 0;
+    uint32_t m_rows = 0;
+    int32_t m_neighbourOffsets[9] = {};       // from a cell to each cell of its 3 x 3 block
+    uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
+    std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
+    std::vector<uint32_t> m_cellCounts;       // particles per cell (with the empty ring)
+    std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
+    std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
+    std::vector<Candidate> m_candidates;      // all blocks' lists, back to back
+    std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
+    std::vector<uint32_t> m_hits;             // the outer particle's candidates within range
+    uint32_t m_maxBlockSize = 0;
+};

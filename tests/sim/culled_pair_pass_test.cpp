@@ -1,0 +1,180 @@
+// The culled pair pass against the plain double loop over many random worlds, frame by frame, bit
+// for bit: same particles, same random state.
+#include "particle_bits.h"
+#include "world_replay.h"
+
+#include "sim/frame_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+// Counts every allocation of the program (containers allocate through the scalar forms), for the
+// steady-frame test below. The compiler cannot see that the matching delete is replaced too.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::size_t g_allocations = 0;
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+
+TEST(CulledPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
+{
+    // Short frames keep every particle younger than 2 s, so nothing fuses or bursts and the count
+    // stays put once the first frame has made the population.
+    ReplayWorld world;
+    CCulledPairPass pass;
+    const ReplayFrame frame{3000, 1000, 1920, 1080, 0.005f};
+    std::srand(8);
+    for (int f = 0; f < 3; ++f)
+        AdvanceReplayWorld(world, frame, &pass);
+    const std::size_t before = g_allocations;
+    for (int f = 0; f < 20; ++f)
+        AdvanceReplayWorld(world, frame, &pass);
+    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(world.particles.size(), 3000u);
+}
+
+struct SweepCase {
+    const char* name;
+    uint32_t seed;
+    int frames;
+    int32_t particleCount;
+    int32_t spaceSize;
+    uint32_t backBufferWidth;
+    uint32_t backBufferHeight;
+    std::size_t plainLoopBelow; // the culled pass's own threshold; 0 forces the grid
+    bool expectBursts;          // dense enough that fusions and bursts must have happened
+};
+
+void PrintTo(const SweepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Elapsed times of a frame: the cap (0.5 -> 0.1), the cap itself, zero and ordinary frame times.
+constexpr float kElapsedChoices[] = {0.016f, 0.033f, 0.0f, 0.5f, 0.1f, 0.07f, 0.016f, 0.25f};
+
+// Per frame: the number of particles a burst made (they alone have age 0.1 + dt) and of fusions.
+struct FrameEvents {
+    int bursts;
+    int fusions;
+};
+
+FrameEvents CountEvents(const ReplayWorld& world, std::size_t sizeAfterTopUp, double dt)
+{
+    int burstParticles = 0;
+    for (const Particle& particle : world.particles)
+        burstParticles += particle.age == 0.1 + dt;
+    const int bursts = burstParticles / 6;
+    return FrameEvents{bursts, static_cast<int>(sizeAfterTopUp) + 4 * bursts - static_cast<int>(world.particles.size())};
+}
+
+class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
+{
+    const SweepCase& c = GetParam();
+    std::mt19937 script(c.seed);
+    ReplayWorld reference, culled;
+    CCulledPairPass pass(c.plainLoopBelow);
+    ReplayFrame frame{c.particleCount, c.spaceSize, c.backBufferWidth, c.backBufferHeight, 0.5f};
+    int bursts = 0, fusions = 0;
+
+    for (int f = 0; f < c.frames; ++f) {
+        // Age the population quickly at first, then vary the frame time and now and then the
+        // settings, as the settings dialog would.
+        frame.elapsedTime = f < 20 ? 0.5f : kElapsedChoices[script() % std::size(kElapsedChoices)];
+        if (f > 0 && script() % 97 == 0)
+            frame.particleCount = std::max<int32_t>(0, c.particleCount + static_cast<int32_t>(script() % 201) - 100);
+        if (f > 0 && script() % 113 == 0)
+            frame.spaceSize = c.spaceSize * (80 + static_cast<int32_t>(script() % 41)) / 100;
+
+        const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
+        std::srand(frameSeed);
+        AdvanceReplayWorld(reference, frame, nullptr);
+        const int referenceDraws[3] = {std::rand(), std::rand(), std::rand()};
+
+        std::srand(frameSeed);
+        const std::size_t sizeAfterTopUp = AdvanceReplayWorld(culled, frame, &pass);
+        const int culledDraws[3] = {std::rand(), std::rand(), std::rand()};
+        const FrameEvents events = CountEvents(culled, sizeAfterTopUp, CapFrameTime(frame.elapsedTime));
+        bursts += events.bursts;
+        fusions += events.fusions;
+
+        ASSERT_EQ(culled.particles.size(), reference.particles.size()) << "frame " << f;
+        ASSERT_EQ(FirstDifference(culled.particles, reference.particles), -1) << "frame " << f;
+        ASSERT_EQ(std::memcmp(culledDraws, referenceDraws, sizeof(culledDraws)), 0) << "frame " << f;
+    }
+    if (c.expectBursts) {
+        EXPECT_GT(bursts, 0);
+        EXPECT_GT(fusions, 0);
+    }
+    RecordProperty("bursts", bursts);
+    RecordProperty("fusions", fusions);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, CulledPassSweep,
+    ::testing::Values(SweepCase{"Empty", 1, 30, 0, 1000, 1920, 1080, 0, false},
+                      SweepCase{"Few", 2, 300, 5, 200, 1920, 1080, 0, false},
+                      SweepCase{"Preview", 3, 400, 32, 320, 152, 112, 0, false},
+                      SweepCase{"DenseHundred", 4, 400, 100, 150, 1024, 768, 0, true},
+                      SweepCase{"DenseSmallSpace", 5, 400, 300, 200, 1024, 768, 0, true},
+                      SweepCase{"Portrait", 6, 300, 400, 300, 1080, 1920, 0, true},
+                      SweepCase{"Wide", 7, 300, 600, 500, 3440, 1440, 0, true},
+                      SweepCase{"DefaultThreshold", 8, 300, 60, 250, 1920, 1080, CCulledPairPass::kDefaultPlainLoopBelow,
+                                true},
+                      SweepCase{"Thousand", 9, 300, 1000, 1000, 1920, 1080, 0, true},
+                      SweepCase{"ThousandDense", 10, 300, 1000, 400, 1280, 1024, 0, true},
+                      SweepCase{"TwoThousandLargeSpace", 11, 200, 2000, 3000, 1920, 1080, 0, true},
+                      SweepCase{"FiveThousand", 12, 100, 5000, 1500, 1920, 1080, 0, true},
+                      SweepCase{"FiveThousandDense", 13, 100, 5000, 600, 800, 600, 0, true}),
+    CaseName);
+
+// Many smaller worlds of assorted sizes, spaces and aspect ratios.
+std::vector<SweepCase> AssortedWorlds()
+{
+    static const char* const names[] = {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7",
+                                        "A8", "A9", "A10", "A11", "A12", "A13", "A14", "A15"};
+    const uint32_t sizes[][2] = {{1920, 1080}, {1024, 768}, {152, 112}, {1080, 1920}, {3440, 1440}, {640, 480}};
+    const int32_t spaces[] = {200, 260, 400, 700, 1000, 1600, 2200, 3000};
+    std::vector<SweepCase> cases;
+    for (uint32_t k = 0; k < std::size(names); ++k) {
+        const int32_t count = static_cast<int32_t>(40 + (k * 389) % 1500);
+        cases.push_back(SweepCase{names[k], 100 + k, 200, count, spaces[k % std::size(spaces)],
+                                  sizes[k % std::size(sizes)][0], sizes[k % std::size(sizes)][1], 0, false});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assorted, CulledPassSweep, ::testing::ValuesIn(AssortedWorlds()), CaseName);
+
+} // namespace

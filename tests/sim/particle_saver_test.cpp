@@ -1,0 +1,160 @@
+#include "sim/particle_saver.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+TEST(ParticleSaver, PreviewForcesThirtyTwoParticlesInSpace320)
+{
+    CParticleSaver app;
+    app.m_particleCount = 500;
+    app.m_spaceSize = 2000;
+    app.SetMode(SaverMode::Full);
+    app.SetMode(SaverMode::Configure);
+    EXPECT_EQ(app.m_particleCount, 500);
+    EXPECT_EQ(app.m_spaceSize, 2000);
+    app.SetMode(SaverMode::Preview);
+    EXPECT_EQ(app.m_particleCount, 32);
+    EXPECT_EQ(app.m_spaceSize, 320);
+}
+
+TEST(ParticleSaver, InterfaceConstants)
+{
+    std::unique_ptr<ISaverApp> app(CreateSaverApp());
+    EXPECT_EQ(app->GetClearFlags(), static_cast<DWORD>(D3DCLEAR_TARGET));
+    EXPECT_EQ(app->GetClearColor(), 0xff000000u);
+    EXPECT_STREQ(app->GetName(), "Sparkdrift");
+    CParticleSaver* saver = dynamic_cast<CParticleSaver*>(app.get());
+    ASSERT_NE(saver, nullptr);
+    EXPECT_EQ(app->GetSettings(), static_cast<CSaverSettings*>(saver));
+    EXPECT_TRUE(saver->m_particles.empty());
+    EXPECT_EQ(saver->m_pTexture, nullptr);
+    EXPECT_EQ(saver->m_pSprite, nullptr);
+}
+
+TEST(ParticleSaver, StartSeedsFromTheTickCountInTenths)
+{
+    CParticleSaver app;
+    const DWORD before = GetTickCount() / 10;
+    EXPECT_EQ(app.OnStart(), S_OK);
+    const int first = std::rand();
+    const DWORD after = GetTickCount() / 10;
+    bool matched = false;
+    for (DWORD seed = before; seed <= after && !matched; ++seed) {
+        std::srand(seed);
+        matched = std::rand() == first;
+    }
+    EXPECT_TRUE(matched);
+}
+
+TEST(ParticleSaver, FirstFrameBuildsTheWholePopulationInsideTheExtent)
+{
+    CParticleSaver app;
+    app.m_particleCount = 100;
+    app.m_spaceSize = 1000;
+    std::srand(12);
+    app.AdvanceWorld(1024, 768, 0.016f);
+    EXPECT_EQ(app.m_particles.size(), 100u);
+    EXPECT_EQ(app.m_worldWidth, 1000.0f);
+    EXPECT_EQ(app.m_worldHeight, 750.0f);
+    EXPECT_EQ(app.m_drawScale, 1.024);
+
+    // A new space size and count show at the next frame.
+    app.m_spaceSize = 500;
+    app.m_particleCount = 130;
+    app.AdvanceWorld(1024, 768, 0.016f);
+    EXPECT_EQ(app.m_worldWidth, 500.0f);
+    EXPECT_EQ(app.m_worldHeight, 375.0f);
+    EXPECT_EQ(app.m_particles.size(), 130u);
+}
+
+struct ElapsedCase {
+    float elapsed;
+    double expectedDt;
+};
+
+void PrintTo(const ElapsedCase& c, std::ostream* out)
+{
+    *out << "elapsed " << c.elapsed;
+}
+
+class ElapsedCap : public ::testing::TestWithParam<ElapsedCase> {};
+
+TEST_P(ElapsedCap, AdvancesByTheCappedThirtyTwoBitTime)
+{
+    CParticleSaver app;
+    app.m_particleCount = 0; // the trim keeps one particle of each colour, and appends none
+    app.m_spaceSize = 1000;
+    app.m_particles.push_back(Particle{500.0f, 300.0f, 10.0f, 0.0f, 0.0, Red});
+    app.AdvanceWorld(1024, 768, GetParam().elapsed);
+    ASSERT_EQ(app.m_particles.size(), 1u);
+    EXPECT_EQ(app.m_particles[0].age, GetParam().expectedDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElapsedCap,
+                         ::testing::Values(ElapsedCase{0.5f, static_cast<double>(0.1f)},
+                                           ElapsedCase{0.1f, static_cast<double>(0.1f)},
+                                           ElapsedCase{0.016f, static_cast<double>(0.016f)}));
+
+// Counts releases; the device parts are never called by OnStop.
+struct CountedTexture : IDirect3DTexture9 {
+    int releases = 0;
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override
+    {
+        ++releases;
+        return 0;
+    }
+    HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return 1; }
+    HRESULT GetLevelDesc(UINT, D3DSURFACE_DESC*) override { return E_NOTIMPL; }
+    HRESULT LockRect(UINT, D3DLOCKED_RECT*, const RECT*, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRect(UINT) override { return E_NOTIMPL; }
+};
+
+struct CountedSprite : ID3DXSprite {
+    int releases = 0;
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override
+    {
+        ++releases;
+        return 0;
+    }
+    HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
+    HRESULT GetTransform(D3DXMATRIX*) override { return E_NOTIMPL; }
+    HRESULT SetTransform(const D3DXMATRIX*) override { return E_NOTIMPL; }
+    HRESULT Begin(DWORD) override { return E_NOTIMPL; }
+    HRESULT Draw(IDirect3DTexture9*, const RECT*, const D3DXVECTOR3*, const D3DXVECTOR3*, D3DCOLOR) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT Flush() override { return E_NOTIMPL; }
+    HRESULT End() override { return E_NOTIMPL; }
+    HRESULT OnLostDevice() override { return E_NOTIMPL; }
+    HRESULT OnResetDevice() override { return E_NOTIMPL; }
+};
+
+TEST(ParticleSaver, StopReleasesTheDeviceObjectsOnceAndALaterLossNothing)
+{
+    CountedTexture texture;
+    CountedSprite sprite;
+    CParticleSaver app;
+    app.m_pTexture = &texture;
+    app.m_pSprite = &sprite;
+    ISaverApp& asApp = app;
+    asApp.OnStop();
+    EXPECT_EQ(app.m_pTexture, nullptr);
+    EXPECT_EQ(app.m_pSprite, nullptr);
+    asApp.OnLostDevice();
+    EXPECT_EQ(texture.releases, 1);
+    EXPECT_EQ(sprite.releases, 1);
+}
+
+} // namespace

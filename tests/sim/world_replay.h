@@ -1,0 +1,26 @@
+// A whole world advanced frame by frame as the saver does (extent, top-up, step), with either the
+// plain or the culled pair pass, for comparing the two.
+#pragma once
+
+#include "sim/culled_pair_pass.h"
+#include "sim/world_extent.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ReplayWorld {
+    std::vector<Particle> particles;
+    WorldExtent extent;
+};
+
+struct ReplayFrame {
+    int32_t particleCount;
+    int32_t spaceSize;
+    uint32_t backBufferWidth;
+    uint32_t backBufferHeight;
+    float elapsedTime;
+};
+
+// Advances with the plain pair pass when culledPass is null. Returns the population's size after
+// the top-up, before the step.
+std::size_t AdvanceReplayWorld(ReplayWorld& world, const ReplayFrame& frame, CCulledPairPass* culledPass);
