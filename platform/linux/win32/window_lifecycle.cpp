@@ -206,7 +206,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     created->enabled = (style & WS_DISABLED) == 0;
     created->title = windowName ? windowName : "";
     WindowState& state = AddOurWindow(std::move(created));
-    if (!isChild)
+    if (isChild)
+        SetTitleProperties(display, xid, state.title.c_str()); // child windows are named too, as on Windows
+    else
         PrepareTopLevel(display, state, placement);
     ApplyCursor(xid);
     const HWND window = xwin::HwndOf(xid);
