@@ -2,6 +2,7 @@
 // a 1280 x 720 back buffer, with its real frame move and frame render, and the last frame is written
 // to animation.png in the test's build folder (docs/screenshots/animation.png is a copy of it).
 // The picture must show glowing red, green and blue particles and fused ones on black.
+#include "back_buffer_image.h"
 #include "framework_device.h"
 
 #include "sim/particle_saver.h"
@@ -77,18 +78,20 @@ TEST(AnimationLook, ShowsGlowingPrimaryAndFusedParticlesOnBlack)
 {
     CParticleSaver saver;
     saver.Defaults(); // the look of the default settings, whatever a settings file says
-    IDirect3DDevice9* device = CreateFrameworkDevice(&saver, kWidth, kHeight);
-    ASSERT_NE(device, nullptr);
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(CreateFrameworkDevice(&saver, kWidth, kHeight, &device), S_OK);
     ASSERT_EQ(saver.OnStart(), S_OK);
     std::srand(20261218); // the same picture every run
 
-    for (int frame = 0; frame < kFrames; ++frame) {
+    HRESULT rendered = S_OK;
+    for (int frame = 0; frame < kFrames && SUCCEEDED(rendered); ++frame) {
         saver.FrameMove(device, frame * static_cast<double>(kElapsed), kElapsed);
-        RenderFrame(device, saver);
+        rendered = RenderFrame(device, saver);
     }
     const BackBufferImage image = ReadBackBuffer(device);
     saver.OnStop();
     DetachFrameworkDevice();
+    ASSERT_EQ(rendered, S_OK);
 
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);

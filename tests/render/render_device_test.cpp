@@ -1,4 +1,5 @@
 // The particle texture, the sprite and the particle pass on the real device, pixels read back.
+#include "back_buffer_image.h"
 #include "framework_device.h"
 
 #include "sim/particle_saver.h"
@@ -62,8 +63,7 @@ class RenderDevice : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_device = CreateFrameworkDevice(&m_saver, kWidth, kHeight);
-        ASSERT_NE(m_device, nullptr);
+        ASSERT_EQ(CreateFrameworkDevice(&m_saver, kWidth, kHeight, &m_device), S_OK);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
     {
         m_saver.m_drawScale = drawScale;
         m_saver.m_particles = std::move(particles);
-        RenderFrame(m_device, m_saver);
+        EXPECT_EQ(RenderFrame(m_device, m_saver), S_OK);
         return ReadBackBuffer(m_device);
     }
 
