@@ -76,12 +76,16 @@ TEST_F(FullScreenTest, PointerMovesRightClicksAndTheWheelDoNotEndIt)
 TEST_F(FullScreenTest, F1TogglesTheOverlayAndStartsNoGracePeriod)
 {
     auto saver = StartSaver();
+    m_x.MovePointer(600, 500);
+    EXPECT_TRUE(m_x.WaitUntil([&] { return !m_x.CursorVisible(); }, 3s)) << "the saver shows the cursor";
     m_x.PressKey(XK_F1);
     ASSERT_TRUE(OverlayShown());
+    EXPECT_TRUE(m_x.WaitUntil([&] { return m_x.CursorVisible(); }, 3s)) << "the overlay hides the cursor";
     m_x.PressKey(XK_a); // goes to the dialog
     StillRunsAfter(*saver, 500ms);
     m_x.PressKey(XK_F1);
     ASSERT_TRUE(OverlayHidden());
+    EXPECT_TRUE(m_x.WaitUntil([&] { return !m_x.CursorVisible(); }, 3s));
     m_x.PressKey(XK_a);
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
 }

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <csignal>
@@ -144,6 +145,18 @@ bool XDriver::HasNetWmState(::Window window, const char* stateAtom)
         XFree(data);
     }
     return found;
+}
+
+bool XDriver::CursorVisible()
+{
+    XFixesCursorImage* cursor = XFixesGetCursorImage(m_display);
+    if (!cursor)
+        return false;
+    const unsigned long* pixels = cursor->pixels;
+    const bool visible = std::any_of(pixels, pixels + cursor->width * cursor->height,
+                                     [](unsigned long argb) { return (argb >> 24 & 0xff) != 0; });
+    XFree(cursor);
+    return visible;
 }
 
 void XDriver::SendDeleteWindow(::Window window)

@@ -43,6 +43,8 @@ public:
     bool IsShown(XWindow window);
     std::vector<XWindow> ViewableWindowsNamed(const std::string& title);
     bool HasNetWmState(XWindow window, const char* stateAtom);
+    // Whether the pointer's current cursor image has any visible pixel.
+    bool CursorVisible();
 
     // What a click on the window manager's close box sends: WM_DELETE_WINDOW.
     void SendDeleteWindow(XWindow window);
