@@ -27,9 +27,9 @@ int CSaverHost::Run()
         return DXUTGetExitCode();
     }
     Stop();
-    // 0 after a normal end. When the framework reported a failure of its own inside the loop and closed
-    // its window, the loop still ends normally, but the run has failed: its nonzero code is kept.
-    DXUTShutdown(DXUTGetExitCode());
+    // 0 after a normal end. A failure the framework reported itself inside the loop keeps its nonzero
+    // code: the framework does not let a shutdown with 0 hide it.
+    DXUTShutdown(0);
     return DXUTGetExitCode();
 }
 
