@@ -2,12 +2,12 @@
 // glyph atlas through a sprite batch.
 #include "d3dx9.h"
 
+#include "device_child.h"
 #include "glyph_atlas.h"
 #include "glyph_rasterizer.h"
 #include "text_layout.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,40 +21,17 @@ constexpr DWORD kSupportedFormat = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM
                                    DT_NOCLIP | DT_CALCRECT;
 constexpr UINT kBoldFrom = 600; // weights from semi-bold up are drawn bold
 
-class CFont final : public ID3DXFont {
+class CFont final : public CDeviceChild<ID3DXFont> {
 public:
     CFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc, std::unique_ptr<d3dx::GlyphRasterizer> rasterizer,
           std::unique_ptr<d3dx::Cp932Decoder> decoder, ID3DXSprite* sprite)
-        : m_pDevice(device),
+        : CDeviceChild(device),
           m_desc(desc),
           m_rasterizer(std::move(rasterizer)),
           m_decoder(std::move(decoder)),
           m_pOwnSprite(sprite),
           m_atlas(device, m_rasterizer.get(), d3dx::GlyphAtlas::PageSizeFor(m_rasterizer->Metrics().lineHeight))
-    {
-        m_pDevice->AddRef();
-    }
-
-    ULONG AddRef() override { return ++m_references; }
-
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
-    HRESULT GetDevice(IDirect3DDevice9** device) override
-    {
-        if (!device) {
-            return D3DERR_INVALIDCALL;
-        }
-        m_pDevice->AddRef();
-        *device = m_pDevice;
-        return S_OK;
-    }
+    {}
 
     HRESULT GetDescA(D3DXFONT_DESCA* desc) override
     {
@@ -74,7 +51,6 @@ private:
     ~CFont() override
     {
         m_pOwnSprite->Release();
-        m_pDevice->Release();
     }
 
     HRESULT FindGlyphs();
@@ -82,8 +58,6 @@ private:
     HRESULT DrawGlyph(ID3DXSprite* sprite, const PlacedCharacter& placed, const RECT& clip, bool clipped,
                       D3DCOLOR color);
 
-    std::atomic<ULONG> m_references{1};
-    IDirect3DDevice9* m_pDevice;
     D3DXFONT_DESCA m_desc;
     std::unique_ptr<d3dx::GlyphRasterizer> m_rasterizer;
     std::unique_ptr<d3dx::Cp932Decoder> m_decoder;

@@ -2,11 +2,11 @@
 // single indexed draw from buffers that are reused from batch to batch.
 #include "d3dx9.h"
 
+#include "device_child.h"
 #include "sprite_device_state.h"
 #include "sprite_vertex.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 #include <vector>
 
@@ -25,34 +25,12 @@ struct TextureRun {
     size_t quadCount;
 };
 
-class CSprite final : public ID3DXSprite {
+class CSprite final : public CDeviceChild<ID3DXSprite> {
 public:
-    explicit CSprite(IDirect3DDevice9* device) : m_pDevice(device)
+    explicit CSprite(IDirect3DDevice9* device) : CDeviceChild(device)
     {
-        m_pDevice->AddRef();
         D3DXMatrixIdentity(&m_transform);
         ReadDeviceLimits();
-    }
-
-    ULONG AddRef() override { return ++m_references; }
-
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
-    HRESULT GetDevice(IDirect3DDevice9** device) override
-    {
-        if (!device) {
-            return D3DERR_INVALIDCALL;
-        }
-        m_pDevice->AddRef();
-        *device = m_pDevice;
-        return S_OK;
     }
 
     HRESULT GetTransform(D3DXMATRIX* transform) override
@@ -100,7 +78,6 @@ private:
     {
         DropQueue();
         m_savedState.Forget();
-        m_pDevice->Release();
     }
 
     void ReadDeviceLimits();
@@ -110,8 +87,6 @@ private:
     HRESULT DrawRun(const TextureRun& run);
     void DropQueue();
 
-    std::atomic<ULONG> m_references{1};
-    IDirect3DDevice9* m_pDevice;
     D3DXMATRIX m_transform;
     bool m_inBatch = false;
     SpriteDeviceState m_savedState;

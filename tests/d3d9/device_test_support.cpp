@@ -2,45 +2,17 @@
 
 namespace d3d9test {
 
-D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height, HWND window)
-{
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = width;
-    p.BackBufferHeight = height;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.hDeviceWindow = window;
-    p.Windowed = TRUE;
-    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return p;
-}
-
 std::vector<D3DCOLOR> ReadBackBuffer(IDirect3DDevice9* device, UINT* width, UINT* height)
 {
+    const testsupport::BgraPixels read = testsupport::ReadBackBuffer(device);
     std::vector<D3DCOLOR> pixels;
-    IDirect3DSurface9* surface = nullptr;
-    EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), D3D_OK);
-    if (!surface)
-        return pixels;
-    D3DSURFACE_DESC desc{};
-    EXPECT_EQ(surface->GetDesc(&desc), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    if (surface->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-        for (UINT y = 0; y < desc.Height; ++y) {
-            const BYTE* row = static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch;
-            for (UINT x = 0; x < desc.Width; ++x) {
-                const BYTE* p = row + x * 4;
-                pixels.push_back(D3DCOLOR_ARGB(p[3], p[2], p[1], p[0]));
-            }
-        }
-        surface->UnlockRect();
-    }
-    surface->Release();
+    pixels.reserve(read.bytes.size() / 4);
+    for (size_t i = 0; i + 3 < read.bytes.size(); i += 4)
+        pixels.push_back(D3DCOLOR_ARGB(read.bytes[i + 3], read.bytes[i + 2], read.bytes[i + 1], read.bytes[i]));
     if (width)
-        *width = desc.Width;
+        *width = static_cast<UINT>(read.width);
     if (height)
-        *height = desc.Height;
+        *height = static_cast<UINT>(read.height);
     return pixels;
 }
 
@@ -72,25 +44,37 @@ void FillTextureLevel(IDirect3DTexture9* texture, UINT level, D3DCOLOR texel)
     ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
 }
 
-void OffscreenDeviceTest::SetUp()
+void Direct3DDeviceTest::SetUp()
 {
     m_direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(m_direct3d, nullptr);
-    m_parameters = WindowedParameters(kWidth, kHeight);
-    ASSERT_EQ(m_direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &m_parameters,
-                                       &m_device),
-              D3D_OK);
+}
+
+void Direct3DDeviceTest::TearDown()
+{
+    if (m_device) {
+        EXPECT_EQ(m_device->Release(), 0u);
+    }
+    if (m_direct3d)
+        m_direct3d->Release();
+}
+
+HRESULT Direct3DDeviceTest::Create(D3DPRESENT_PARAMETERS* parameters, HWND focus)
+{
+    return m_direct3d->CreateDevice(0, D3DDEVTYPE_HAL, focus, D3DCREATE_HARDWARE_VERTEXPROCESSING, parameters,
+                                    &m_device);
+}
+
+void OffscreenDeviceTest::SetUp()
+{
+    m_device = m_offscreen.emplace(kWidth, kHeight).Get();
     ASSERT_NE(m_device, nullptr);
 }
 
 void OffscreenDeviceTest::TearDown()
 {
-    if (m_device) {
-        EXPECT_EQ(m_device->Release(), 0u);
-    }
-    if (m_direct3d) {
-        EXPECT_EQ(m_direct3d->Release(), 0u);
-    }
+    m_device = nullptr;
+    m_offscreen.reset(); // checks that the test left no reference behind
 }
 
 D3DCOLOR OffscreenDeviceTest::Pixel(int x, int y)

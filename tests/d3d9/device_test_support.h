@@ -2,10 +2,13 @@
 // GetBackBuffer, and screen-space quads.
 #pragma once
 
+#include "offscreen_device.h"
+
 #include <d3d9.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace d3d9test {
@@ -17,7 +20,7 @@ struct ScreenVertex {
 };
 constexpr DWORD kScreenVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height, HWND window = nullptr);
+using testsupport::WindowedParameters;
 
 // The back buffer as D3DCOLORs (from its B, G, R, A bytes), top row first.
 std::vector<D3DCOLOR> ReadBackBuffer(IDirect3DDevice9* device, UINT* width = nullptr, UINT* height = nullptr);
@@ -27,6 +30,19 @@ void DrawQuad(IDirect3DDevice9* device, float x0, float y0, float x1, float y1, 
 
 // Fills every texel of a texture level with `texel` (D3DCOLOR, stored as B, G, R, A bytes).
 void FillTextureLevel(IDirect3DTexture9* texture, UINT level, D3DCOLOR texel);
+
+// Direct3D, and the one device a test creates with parameters of its own.
+class Direct3DDeviceTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates m_device; `focus` is the focus window (the device window when the parameters name none).
+    HRESULT Create(D3DPRESENT_PARAMETERS* parameters, HWND focus = nullptr);
+
+    IDirect3D9* m_direct3d = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
+};
 
 // A windowed offscreen device whose back buffer is kWidth x kHeight.
 class OffscreenDeviceTest : public testing::Test {
@@ -39,9 +55,8 @@ protected:
 
     D3DCOLOR Pixel(int x, int y);
 
-    IDirect3D9* m_direct3d = nullptr;
+    std::optional<testsupport::COffscreenDevice> m_offscreen;
     IDirect3DDevice9* m_device = nullptr;
-    D3DPRESENT_PARAMETERS m_parameters{};
 };
 
 } // namespace d3d9test

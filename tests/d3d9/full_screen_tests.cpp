@@ -26,28 +26,7 @@ D3DPRESENT_PARAMETERS FullScreenParameters(UINT width, UINT height, HWND window)
     return p;
 }
 
-class FullScreenDevice : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(m_direct3d, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_device) {
-            EXPECT_EQ(m_device->Release(), 0u);
-        }
-        if (m_direct3d)
-            m_direct3d->Release();
-    }
-    HRESULT Create(D3DPRESENT_PARAMETERS* p)
-    {
-        return m_direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, p, &m_device);
-    }
-    IDirect3D9* m_direct3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
-};
+using FullScreenDevice = d3d9test::Direct3DDeviceTest;
 
 TEST_F(FullScreenDevice, UnlistedSizeFails)
 {

@@ -13,34 +13,14 @@ using d3d9test::ScreenPixel;
 using d3d9test::WindowedParameters;
 using d3d9test::XTestWindow;
 
-class WindowedDevice : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(m_direct3d, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_device) {
-            EXPECT_EQ(m_device->Release(), 0u);
-        }
-        m_direct3d->Release();
-    }
-    HRESULT Create(HWND focus, D3DPRESENT_PARAMETERS* p)
-    {
-        return m_direct3d->CreateDevice(0, D3DDEVTYPE_HAL, focus, D3DCREATE_HARDWARE_VERTEXPROCESSING, p, &m_device);
-    }
-    IDirect3D9* m_direct3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
-};
+using WindowedDevice = d3d9test::Direct3DDeviceTest;
 
 TEST_F(WindowedDevice, ZeroSizeTakesTheClientSizeAndPresentFillsTheWindow)
 {
     XTestWindow window(200, 100);
     D3DPRESENT_PARAMETERS p = WindowedParameters(0, 0);
     p.BackBufferFormat = D3DFMT_UNKNOWN;
-    ASSERT_EQ(Create(window.Handle(), &p), D3D_OK); // no device window: the focus window is used
+    ASSERT_EQ(Create(&p, window.Handle()), D3D_OK); // no device window: the focus window is used
     EXPECT_EQ(p.BackBufferWidth, 200u);
     EXPECT_EQ(p.BackBufferHeight, 100u);
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
@@ -59,7 +39,7 @@ TEST_F(WindowedDevice, OtherAspectIsScaledWithBarsAtTheSides)
 {
     XTestWindow window(200, 100);
     D3DPRESENT_PARAMETERS p = WindowedParameters(50, 50, window.Handle());
-    ASSERT_EQ(Create(nullptr, &p), D3D_OK);
+    ASSERT_EQ(Create(&p), D3D_OK);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 255, 0), 1.0f, 0), D3D_OK);
     DrawQuad(m_device, 0, 0, 25, 50, D3DCOLOR_XRGB(255, 255, 255)); // the left half of the back buffer
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
@@ -84,7 +64,7 @@ TEST_F(WindowedDevice, PresentFollowsAResizedWindow)
 {
     XTestWindow window(100, 100);
     D3DPRESENT_PARAMETERS p = WindowedParameters(100, 100, window.Handle());
-    ASSERT_EQ(Create(nullptr, &p), D3D_OK);
+    ASSERT_EQ(Create(&p), D3D_OK);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 0), 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     XResizeWindow(xwin::XDisplay(), window.Id(), 300, 300);
@@ -97,7 +77,7 @@ TEST_F(WindowedDevice, PresentGoesOnlyToTheDeviceWindow)
 {
     XTestWindow window(64, 64), other(64, 64);
     D3DPRESENT_PARAMETERS p = WindowedParameters(64, 64, window.Handle());
-    ASSERT_EQ(Create(nullptr, &p), D3D_OK);
+    ASSERT_EQ(Create(&p), D3D_OK);
     EXPECT_EQ(m_device->Present(nullptr, nullptr, other.Handle(), nullptr), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_device->Present(nullptr, nullptr, window.Handle(), nullptr), D3D_OK);
     D3DDISPLAYMODE mode{};
@@ -108,7 +88,7 @@ TEST_F(WindowedDevice, PresentGoesOnlyToTheDeviceWindow)
 TEST_F(WindowedDevice, WindowlessDeviceRendersOffscreenWithAnXServerToo)
 {
     D3DPRESENT_PARAMETERS p = WindowedParameters(16, 16);
-    ASSERT_EQ(Create(nullptr, &p), D3D_OK);
+    ASSERT_EQ(Create(&p), D3D_OK);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(1, 2, 3), 1.0f, 0), D3D_OK);
     EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(d3d9test::ReadBackBuffer(m_device).at(255), D3DCOLOR_XRGB(1, 2, 3));
@@ -118,7 +98,7 @@ TEST_F(WindowedDevice, WindowDestroyedUnderTheDeviceIsSurvived)
 {
     auto window = std::make_unique<XTestWindow>(64, 64);
     D3DPRESENT_PARAMETERS p = WindowedParameters(64, 64, window->Handle());
-    ASSERT_EQ(Create(nullptr, &p), D3D_OK);
+    ASSERT_EQ(Create(&p), D3D_OK);
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     window.reset(); // as when a preview's parent goes away
     for (int i = 0; i < 3; ++i) {
@@ -131,7 +111,7 @@ TEST_F(WindowedDevice, WindowDestroyedUnderTheDeviceIsSurvived)
 TEST_F(WindowedDevice, NotAWindowFails)
 {
     D3DPRESENT_PARAMETERS p = WindowedParameters(16, 16, reinterpret_cast<HWND>(0x7ffffff0));
-    EXPECT_EQ(Create(nullptr, &p), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Create(&p), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_device, nullptr);
 }
 

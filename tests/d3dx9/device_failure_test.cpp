@@ -1,6 +1,6 @@
 // Device failures reach the caller of the texture loader, the sprite batcher and the font, and leave
 // the objects usable: the real device, with chosen calls made to fail.
-#include "offscreen_device.h"
+#include "offscreen_device_fixture.h"
 #include "png_encoder.h"
 
 #include "faulty_direct3d.h"
@@ -18,7 +18,7 @@ constexpr D3DCOLOR kWhite = D3DCOLOR_ARGB(255, 255, 255, 255);
 
 class DeviceFailureTest : public OffscreenDeviceTest {
 protected:
-    IDirect3D9* CreateDirect3D() override { return testsupport::FaultyDirect3DCreate9(D3D_SDK_VERSION); }
+    Direct3DFactory Factory() override { return testsupport::FaultyDirect3DCreate9; }
 
     void SetUp() override
     {

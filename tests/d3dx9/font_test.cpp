@@ -1,6 +1,6 @@
 // The font on the real device: the dialog's Japanese labels drawn, measured, aligned and clipped,
 // with the back buffer read back.
-#include "offscreen_device.h"
+#include "offscreen_device_fixture.h"
 
 #include <d3dx9.h>
 

@@ -3,23 +3,16 @@
 // device's work would hide.
 #pragma once
 
+#include "ref_counted.h"
+
 #include <d3d9.h>
 
 #include <atomic>
 #include <vector>
 
-class QuietTexture final : public IDirect3DTexture9 {
+class QuietTexture final : public CRefCounted<IDirect3DTexture9> {
 public:
     QuietTexture(UINT width, UINT height) : m_width(width), m_height(height), m_texels(size_t(width) * height) {}
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return 1; }
@@ -38,7 +31,6 @@ public:
     HRESULT UnlockRect(UINT) override { return S_OK; }
 
 private:
-    std::atomic<ULONG> m_references{1};
     UINT m_width;
     UINT m_height;
     std::vector<DWORD> m_texels;

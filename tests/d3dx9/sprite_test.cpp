@@ -1,6 +1,6 @@
 // The sprite batcher on the real device: geometry, colour, blending, state handling and batching,
 // with the back buffer read back.
-#include "offscreen_device.h"
+#include "offscreen_device_fixture.h"
 
 #include <d3dx9.h>
 

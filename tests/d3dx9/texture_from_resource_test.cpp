@@ -1,6 +1,6 @@
 // Textures from PNG resources on the real device: sizes, the mip chain, decoding of every PNG kind,
 // and the failures.
-#include "offscreen_device.h"
+#include "offscreen_device_fixture.h"
 #include "png_encoder.h"
 
 #include "win32/module_resource_table.h"

@@ -16,23 +16,12 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-SaverInstall::SaverInstall()
+SaverInstall::SaverInstall() : m_executable(m_folder.File("sparkdrift"))
 {
-    char pattern[] = "/tmp/sparkdrift-e2e-XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("mkdtemp failed");
-    m_folder = pattern;
-    m_executable = m_folder + "/sparkdrift";
     fs::copy_file(SPARKDRIFT_EXE, m_executable);
 }
 
-SaverInstall::~SaverInstall()
-{
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-}
-
-std::string SaverInstall::SettingsPath() const { return m_folder + "/sparkdrift.ini"; }
+std::string SaverInstall::SettingsPath() const { return m_folder.File("sparkdrift.ini"); }
 
 std::optional<std::string> SaverInstall::ReadSettings() const
 {
@@ -44,10 +33,7 @@ std::optional<std::string> SaverInstall::ReadSettings() const
     return text.str();
 }
 
-void SaverInstall::WriteSettings(const std::string& text) const
-{
-    std::ofstream(SettingsPath(), std::ios::binary) << text;
-}
+void SaverInstall::WriteSettings(const std::string& text) const { CTempFolder::Write(SettingsPath(), text); }
 
 SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments)
 {

@@ -2,6 +2,8 @@
 // file (beside the executable) belongs to the test alone.
 #pragma once
 
+#include "temp_folder.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,19 +13,16 @@ namespace e2e {
 
 class SaverInstall {
 public:
-    SaverInstall();  // copies the program into a new temporary folder
-    ~SaverInstall(); // removes the folder
-    SaverInstall(const SaverInstall&) = delete;
-    SaverInstall& operator=(const SaverInstall&) = delete;
+    SaverInstall(); // copies the program into a new temporary folder, removed with this
 
-    const std::string& Folder() const { return m_folder; }
+    const std::string& Folder() const { return m_folder.Path(); }
     const std::string& Executable() const { return m_executable; }
     std::string SettingsPath() const;          // sparkdrift.ini beside the program
     std::optional<std::string> ReadSettings() const; // nullopt when the file does not exist
     void WriteSettings(const std::string& text) const;
 
 private:
-    std::string m_folder;
+    CTempFolder m_folder{"sparkdrift-e2e"};
     std::string m_executable;
 };
 

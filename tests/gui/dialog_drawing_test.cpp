@@ -14,6 +14,10 @@
 
 namespace {
 
+using testsupport::Bgra;
+using testsupport::BgraPixels;
+using testsupport::COffscreenDevice;
+
 constexpr int kLeft = 20; // the dialog's rectangle in the back buffer
 constexpr int kTop = 20;
 constexpr int kRight = 380;
@@ -43,7 +47,7 @@ protected:
     }
 
     // One frame: black, then the dialog; the dialog's status is kept in m_renderStatus.
-    Pixels Render()
+    BgraPixels Render()
     {
         IDirect3DDevice9* device = m_device.Get();
         EXPECT_EQ(S_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0));
@@ -79,7 +83,7 @@ bool IsInk(const Bgra& p)
 }
 
 // The ink of a rectangle (back-buffer coordinates) as a string of '#' and '.', row by row.
-std::string InkPattern(const Pixels& pixels, RECT r)
+std::string InkPattern(const BgraPixels& pixels, RECT r)
 {
     std::string pattern;
     for (int y = r.top; y < r.bottom; ++y)
@@ -88,7 +92,7 @@ std::string InkPattern(const Pixels& pixels, RECT r)
     return pattern;
 }
 
-int InkCount(const Pixels& pixels, RECT r)
+int InkCount(const BgraPixels& pixels, RECT r)
 {
     int count = 0;
     for (char c : InkPattern(pixels, r))
@@ -98,7 +102,7 @@ int InkCount(const Pixels& pixels, RECT r)
 
 TEST_F(DialogDrawingTest, BackgroundIsACornerGradientOverTheFrame)
 {
-    const Pixels pixels = Render();
+    const BgraPixels pixels = Render();
     ASSERT_EQ(S_OK, m_renderStatus);
     ASSERT_EQ(400, pixels.width);
     struct Probe {
@@ -129,7 +133,7 @@ TEST_F(DialogDrawingTest, BackgroundIsACornerGradientOverTheFrame)
 
 TEST_F(DialogDrawingTest, JapaneseLabelsAreDrawnAsDistinctGlyphs)
 {
-    const Pixels pixels = Render();
+    const BgraPixels pixels = Render();
     ASSERT_EQ(S_OK, m_renderStatus);
     struct Label {
         RECT rect; // back-buffer coordinates
@@ -180,7 +184,7 @@ TEST_F(DialogDrawingTest, JapaneseLabelsAreDrawnAsDistinctGlyphs)
 TEST_F(DialogDrawingTest, HiddenDialogDrawsNothing)
 {
     m_pDialog->m_dialog.SetVisible(false);
-    const Pixels pixels = Render();
+    const BgraPixels pixels = Render();
     EXPECT_EQ(S_OK, m_renderStatus);
     int lit = 0;
     for (int y = 0; y < pixels.height; ++y)
@@ -200,7 +204,7 @@ TEST_F(DialogDrawingTest, OpenListIsDrawnOverTheControlsBelowIt)
     const Bgra track = Render().At(250, 120);
     ClickAt(180, 40);
     ASSERT_TRUE(combo->IsOpened());
-    const Pixels open = Render();
+    const BgraPixels open = Render();
     ASSERT_EQ(S_OK, m_renderStatus);
     const Bgra list = open.At(250, 120);
     EXPECT_GT(track.Brightest(), list.Brightest() + 20) << "the dark list covers the lighter track";
@@ -268,7 +272,7 @@ TEST_F(DialogDrawingFaultTest, FailingDrawIsReturnedAndTheFrameStillEndsCleanly)
     ExpectSceneStates(m_device.Get());
 
     testsupport::D3DFaults().Clear();
-    const Pixels pixels = Render();
+    const BgraPixels pixels = Render();
     EXPECT_EQ(S_OK, m_renderStatus) << "the next frame draws again";
     EXPECT_GT(InkCount(pixels, RECT{40, 50, 125, 70}), 20);
 }

@@ -1,7 +1,7 @@
 // The settings dialog over the running animation on the framework's 800 x 600 device, as the settings
 // window shows it; the frame is written to dialog.png in the build tree (the documentation's
 // screenshot) and checked for a readable dialog over the glow.
-#include "offscreen_device.h"
+#include "bgra_pixels.h"
 #include "png_file.h"
 #include "settings/settings_dialog.h"
 #include "sim/particle_saver.h"
@@ -54,7 +54,7 @@ TEST(DialogScreenshot, DialogOverTheRunningAnimation)
         ASSERT_EQ(S_OK, dialog->m_dialog.OnRender(kFrameTime));
         ASSERT_EQ(S_OK, device->EndScene());
     }
-    const Pixels pixels = ReadBackBuffer(device);
+    const testsupport::BgraPixels pixels = testsupport::ReadBackBuffer(device);
     ASSERT_EQ(static_cast<int>(kWidth), pixels.width);
     EXPECT_TRUE(WritePng(pixels, DIALOG_PNG)) << DIALOG_PNG;
 

@@ -1,6 +1,7 @@
 // The frame on the real framework and device under Xvfb: every frame starts from opaque black, a
 // failing step costs one line on the debugger output and the rest of that frame only, and a resized
 // window gets a device of its new size.
+#include "bgra_pixels.h"
 #include "faulty_direct3d.h"
 #include "host_scenario.h"
 
@@ -17,24 +18,14 @@ namespace {
 // be read.
 int CountNotOpaqueBlack(IDirect3DDevice9* device)
 {
-    IDirect3DSurface9* surface = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)))
+    const testsupport::BgraPixels pixels = testsupport::ReadBackBuffer(device);
+    if (pixels.bytes.empty())
         return -1;
-    D3DSURFACE_DESC desc{};
-    D3DLOCKED_RECT locked{};
-    int count = -1;
-    if (SUCCEEDED(surface->GetDesc(&desc)) && SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-        count = 0;
-        for (UINT y = 0; y < desc.Height; ++y) {
-            const auto* row = static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
-            for (UINT x = 0; x < desc.Width; ++x) {
-                const BYTE* pixel = row + 4 * x;
-                count += !(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 255);
-            }
-        }
-        surface->UnlockRect();
+    int count = 0;
+    for (size_t i = 0; i + 3 < pixels.bytes.size(); i += 4) {
+        const uint8_t* pixel = &pixels.bytes[i];
+        count += !(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 255);
     }
-    surface->Release();
     return count;
 }
 

@@ -4,16 +4,15 @@
 // The picture must show glowing red, green and blue particles and fused ones on black.
 #include "back_buffer_image.h"
 #include "framework_device.h"
+#include "screen_image.h"
 
 #include "sim/particle_saver.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -25,32 +24,12 @@ constexpr float kElapsed = 1.0f / 60.0f;
 
 bool WritePng(const std::string& path, const BackBufferImage& image)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(image.width * 3);
-    bool written = false;
-    if (!setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (UINT y = 0; y < image.height; ++y) {
-            for (UINT x = 0; x < image.width; ++x) {
-                const Rgb p = image.At(x, y);
-                row[x * 3] = static_cast<png_byte>(p.r);
-                row[x * 3 + 1] = static_cast<png_byte>(p.g);
-                row[x * 3 + 2] = static_cast<png_byte>(p.b);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
+    ScreenImage png;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    for (const Rgb& p : image.pixels)
+        png.pixels.push_back(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+    return png.SavePng(path);
 }
 
 using Channel = int Rgb::*;

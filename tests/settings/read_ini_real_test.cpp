@@ -2,10 +2,10 @@
 // settings file must read the same whatever locale the program runs in.
 #include "comma_locale.h"
 #include "settings/saver_settings.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -15,17 +15,9 @@ namespace {
 
 class ReadIniRealTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/sparkdrift-ini-real-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = (m_dir / "saver.ini").string();
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
-    std::string m_path;
+    CTempFolder m_folder{"sparkdrift-ini-real"};
+    fs::path m_dir{m_folder.Path()};
+    std::string m_path{(m_dir / "saver.ini").string()};
 };
 
 TEST_F(ReadIniRealTest, ReadsTheSameInACommaDecimalLocale)

@@ -1,6 +1,7 @@
 // The settings record of a real program against a real INI file. The probe program is copied into a
 // temporary folder under the name under test; its own path decides where its settings file lives.
 #include "comma_locale.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,12 @@ class SettingsFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/sparkdrift-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         // A private configuration folder: the profile writer's fallback location must never be the
         // user's real one.
         m_config = m_dir / "config";
         fs::create_directory(m_config);
         m_probe = Install("a.b.scr");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path Install(const fs::path& relative)
     {
         const fs::path target = m_dir / relative;
@@ -124,7 +120,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    CTempFolder m_folder{"sparkdrift-settings"};
+    fs::path m_dir{m_folder.Path()};
     fs::path m_config;
     fs::path m_probe;
 };

@@ -1,5 +1,7 @@
 #include "faulty_direct3d.h"
 
+#include "ref_counted.h"
+
 #include <utility>
 
 namespace testsupport {
@@ -42,19 +44,9 @@ D3DFaultPlan& D3DFaults()
 
 namespace {
 
-// Reference counting of a wrapper that owns one reference of the wrapped object.
+// A reference-counted wrapper that owns one reference of the wrapped object.
 template <typename Interface>
-class Wrapper : public Interface {
-public:
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
+class Wrapper : public CRefCounted<Interface> {
 protected:
     Wrapper(Interface* real, D3DFaultPlan& plan) : m_pReal(real), m_plan(plan) {}
     ~Wrapper() override { m_pReal->Release(); }
@@ -71,9 +63,6 @@ protected:
 
     Interface* m_pReal;
     D3DFaultPlan& m_plan;
-
-private:
-    ULONG m_references = 1;
 };
 
 class CFaultyDevice final : public Wrapper<IDirect3DDevice9> {

@@ -8,16 +8,6 @@ CBackBufferSurface::CBackBufferSurface(CDevice& device) : m_device(device) { m_d
 
 CBackBufferSurface::~CBackBufferSurface() { m_device.Release(); }
 
-ULONG CBackBufferSurface::AddRef() { return ++m_references; }
-
-ULONG CBackBufferSurface::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT CBackBufferSurface::GetDesc(D3DSURFACE_DESC* desc)
 {
     if (!desc)

@@ -3,6 +3,8 @@
 // top row first.
 #pragma once
 
+#include "ref_counted.h"
+
 #include <d3d9.h>
 
 #include <cstdint>
@@ -12,12 +14,10 @@ namespace d3d9gl {
 
 class CDevice;
 
-class CBackBufferSurface final : public IDirect3DSurface9 {
+class CBackBufferSurface final : public CRefCounted<IDirect3DSurface9> {
 public:
     explicit CBackBufferSurface(CDevice& device);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
@@ -25,7 +25,6 @@ public:
 private:
     ~CBackBufferSurface() override;
 
-    ULONG m_references = 1;
     CDevice& m_device;
     std::vector<uint8_t> m_pixels;
     bool m_locked = false;

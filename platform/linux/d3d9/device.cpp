@@ -67,16 +67,6 @@ CDevice::~CDevice()
     m_direct3d.Release();
 }
 
-ULONG CDevice::AddRef() { return ++m_references; }
-
-ULONG CDevice::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 bool CDevice::MakeCurrent() { return m_context->MakeCurrent(); }
 
 int CDevice::MaxTextureSize() const { return m_direct3d.Display().MaxTextureSize(); }

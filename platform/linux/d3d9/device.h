@@ -10,6 +10,8 @@
 #include "d3d9/shader_program.h"
 #include "d3d9/vertex_stream.h"
 
+#include "ref_counted.h"
+
 #include <d3d9.h>
 
 #include <memory>
@@ -19,14 +21,11 @@ namespace d3d9gl {
 class CDirect3D9;
 class CTexture;
 
-class CDevice final : public IDirect3DDevice9 {
+class CDevice final : public CRefCounted<IDirect3DDevice9> {
 public:
     // `window` is the device window (null: an offscreen device).
     static HRESULT Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
                           IDirect3DDevice9** device);
-
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // device.cpp
     HRESULT TestCooperativeLevel() override;
@@ -89,7 +88,6 @@ private:
     // Puts changed states into GL and binds what a draw needs.
     void PrepareDraw();
 
-    ULONG m_references = 1;
     CDirect3D9& m_direct3d;
     HWND m_window;
     // Declared before every GL object so that it is destroyed after them.

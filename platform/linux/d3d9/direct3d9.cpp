@@ -32,16 +32,6 @@ bool BackBufferSuitsAdapter(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat)
 
 CDirect3D9::CDirect3D9(EglDisplay& display) : m_display(display), m_modes(PrimaryOutputModes()) {}
 
-ULONG CDirect3D9::AddRef() { return ++m_references; }
-
-ULONG CDirect3D9::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 UINT CDirect3D9::GetAdapterCount() { return 1; }
 
 UINT CDirect3D9::GetAdapterModeCount(UINT adapter, D3DFORMAT format)

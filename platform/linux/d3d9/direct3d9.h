@@ -1,6 +1,8 @@
 // IDirect3D9: adapter 0 (its display modes, capabilities) and device creation.
 #pragma once
 
+#include "ref_counted.h"
+
 #include <d3d9.h>
 
 #include <vector>
@@ -9,12 +11,10 @@ namespace d3d9gl {
 
 class EglDisplay;
 
-class CDirect3D9 final : public IDirect3D9 {
+class CDirect3D9 final : public CRefCounted<IDirect3D9> {
 public:
     explicit CDirect3D9(EglDisplay& display);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     UINT GetAdapterCount() override;
     UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override;
     HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* result) override;
@@ -31,7 +31,6 @@ public:
 private:
     ~CDirect3D9() override = default;
 
-    ULONG m_references = 1;
     EglDisplay& m_display;
     std::vector<D3DDISPLAYMODE> m_modes;
 };

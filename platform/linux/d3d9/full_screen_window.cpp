@@ -1,54 +1,30 @@
 #include "d3d9/full_screen_window.h"
 
+#include "win32/window_manager_hints.h"
 #include "win32/x_display.h"
 
 #include <X11/Xatom.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace d3d9gl {
 
 namespace {
 
-constexpr long kNetWmStateRemove = 0;
-constexpr long kNetWmStateAdd = 1;
-
-::Window WindowProperty(Display* display, ::Window window, Atom property)
+::Window WindowProperty(::Window window, Atom property)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    ::Window result = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && type == XA_WINDOW && format == 32 && count == 1)
-        result = *reinterpret_cast<::Window*>(data);
-    if (data)
-        XFree(data);
-    return result;
+    const std::vector<unsigned long> items = win32::Property32(window, property, XA_WINDOW, 1);
+    return items.size() == 1 ? items[0] : None;
 }
 
 // An EWMH window manager names a check window on the root that names itself again.
 bool WindowManagerRuns(Display* display)
 {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const ::Window child = WindowProperty(display, DefaultRootWindow(display), check);
-    return child != None && WindowProperty(display, child, check) == child;
-}
-
-void SendNetWmState(Display* display, ::Window window, long action)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = action;
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    event.xclient.data.l[3] = 1; // a normal application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    const ::Window child = WindowProperty(DefaultRootWindow(display), check);
+    return child != None && WindowProperty(child, check) == child;
 }
 
 void SetDecorations(Display* display, ::Window window, bool decorated)
@@ -99,13 +75,7 @@ void FullScreenWindow::Enter()
     const RECT output = xwin::PrimaryOutputRect();
     if (m_managed) {
         SetDecorations(display, m_window, false);
-        if (attributes.map_state == IsUnmapped) {
-            Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-            XChangeProperty(display, m_window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                            PropModeAppend, reinterpret_cast<unsigned char*>(&fullScreen), 1);
-        } else {
-            SendNetWmState(display, m_window, kNetWmStateAdd);
-        }
+        win32::ChangeNetWmState(m_window, "_NET_WM_STATE_FULLSCREEN", true);
     } else {
         SetOverrideRedirect(display, m_window, true);
     }
@@ -127,7 +97,7 @@ void FullScreenWindow::Leave()
         return;
     m_active = false;
     if (m_managed) {
-        SendNetWmState(display, m_window, kNetWmStateRemove);
+        win32::ChangeNetWmState(m_window, "_NET_WM_STATE_FULLSCREEN", false);
         SetDecorations(display, m_window, true);
     } else {
         SetOverrideRedirect(display, m_window, false);

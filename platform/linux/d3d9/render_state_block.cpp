@@ -1,5 +1,7 @@
 #include "d3d9/render_state_block.h"
 
+#include <span>
+
 namespace d3d9gl {
 
 namespace {
@@ -50,65 +52,55 @@ constexpr StateRule<D3DSAMPLERSTATETYPE> kSamplerStates[] = {
     {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE, D3DTEXF_LINEAR},
 };
 
-template <typename State, size_t N>
-const StateRule<State>* FindRule(const StateRule<State> (&rules)[N], State state)
+std::span<const StateRule<D3DRENDERSTATETYPE>> RulesOf(D3DRENDERSTATETYPE) { return kRenderStates; }
+
+std::span<const StateRule<D3DSAMPLERSTATETYPE>> RulesOf(D3DSAMPLERSTATETYPE) { return kSamplerStates; }
+
+template <typename State>
+const StateRule<State>* FindRule(State state)
 {
-    for (const StateRule<State>& rule : rules)
+    for (const StateRule<State>& rule : RulesOf(State{}))
         if (rule.state == state)
             return &rule;
     return nullptr;
 }
 
-template <typename State, size_t N>
-bool IsValidValue(const StateRule<State> (&rules)[N], State state, DWORD value)
+} // namespace
+
+template <typename State, size_t kCount>
+StateBlock<State, kCount>::StateBlock()
 {
-    const StateRule<State>* rule = FindRule(rules, state);
+    for (const StateRule<State>& rule : RulesOf(State{}))
+        m_values[rule.state] = rule.defaultValue;
+}
+
+template <typename State, size_t kCount>
+bool StateBlock<State, kCount>::IsKnown(State state)
+{
+    return FindRule(state) != nullptr;
+}
+
+template <typename State, size_t kCount>
+bool StateBlock<State, kCount>::IsValid(State state, DWORD value)
+{
+    const StateRule<State>* rule = FindRule(state);
     return rule && value >= rule->lowest && value <= rule->highest;
 }
 
-template <typename State, size_t N, typename Values>
-void FillDefaults(const StateRule<State> (&rules)[N], Values& values)
-{
-    for (const StateRule<State>& rule : rules)
-        values[rule.state] = rule.defaultValue;
-}
-
-} // namespace
-
-RenderStateBlock::RenderStateBlock(bool depthBuffer)
-{
-    FillDefaults(kRenderStates, m_values);
-    m_values[D3DRS_ZENABLE] = depthBuffer ? D3DZB_TRUE : D3DZB_FALSE;
-}
-
-bool RenderStateBlock::IsKnown(D3DRENDERSTATETYPE state) { return FindRule(kRenderStates, state) != nullptr; }
-
-bool RenderStateBlock::IsValid(D3DRENDERSTATETYPE state, DWORD value)
-{
-    return IsValidValue(kRenderStates, state, value);
-}
-
-bool RenderStateBlock::Set(D3DRENDERSTATETYPE state, DWORD value)
+template <typename State, size_t kCount>
+bool StateBlock<State, kCount>::Set(State state, DWORD value)
 {
     const bool changed = m_values[state] != value;
     m_values[state] = value;
     return changed;
 }
 
-SamplerStateBlock::SamplerStateBlock() { FillDefaults(kSamplerStates, m_values); }
+template class StateBlock<D3DRENDERSTATETYPE, 256>;
+template class StateBlock<D3DSAMPLERSTATETYPE, 16>;
 
-bool SamplerStateBlock::IsKnown(D3DSAMPLERSTATETYPE type) { return FindRule(kSamplerStates, type) != nullptr; }
-
-bool SamplerStateBlock::IsValid(D3DSAMPLERSTATETYPE type, DWORD value)
+RenderStateBlock::RenderStateBlock(bool depthBuffer)
 {
-    return IsValidValue(kSamplerStates, type, value);
-}
-
-bool SamplerStateBlock::Set(D3DSAMPLERSTATETYPE type, DWORD value)
-{
-    const bool changed = m_values[type] != value;
-    m_values[type] = value;
-    return changed;
+    Set(D3DRS_ZENABLE, depthBuffer ? D3DZB_TRUE : D3DZB_FALSE);
 }
 
 } // namespace d3d9gl

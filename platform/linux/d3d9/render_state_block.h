@@ -5,37 +5,34 @@
 #include <d3d9.h>
 
 #include <array>
+#include <cstddef>
 
 namespace d3d9gl {
 
-class RenderStateBlock {
+// The values of one kind of state (render states or sampler states), starting at their defaults.
+// Instantiated for the two kinds in render_state_block.cpp, where their rules are.
+template <typename State, size_t kCount>
+class StateBlock {
+public:
+    StateBlock();
+
+    static bool IsKnown(State state);
+    static bool IsValid(State state, DWORD value);
+
+    DWORD Get(State state) const { return m_values[state]; }
+    // Returns true when the value changed. The state must be known and the value valid.
+    bool Set(State state, DWORD value);
+
+private:
+    std::array<DWORD, kCount> m_values{};
+};
+
+class RenderStateBlock : public StateBlock<D3DRENDERSTATETYPE, 256> {
 public:
     // The defaults of a device; D3DRS_ZENABLE is on exactly when the device has a depth buffer.
     explicit RenderStateBlock(bool depthBuffer);
-
-    static bool IsKnown(D3DRENDERSTATETYPE state);
-    static bool IsValid(D3DRENDERSTATETYPE state, DWORD value);
-
-    DWORD Get(D3DRENDERSTATETYPE state) const { return m_values[state]; }
-    // Returns true when the value changed. The state must be known and the value valid.
-    bool Set(D3DRENDERSTATETYPE state, DWORD value);
-
-private:
-    std::array<DWORD, 256> m_values{};
 };
 
-class SamplerStateBlock {
-public:
-    SamplerStateBlock();
-
-    static bool IsKnown(D3DSAMPLERSTATETYPE type);
-    static bool IsValid(D3DSAMPLERSTATETYPE type, DWORD value);
-
-    DWORD Get(D3DSAMPLERSTATETYPE type) const { return m_values[type]; }
-    bool Set(D3DSAMPLERSTATETYPE type, DWORD value);
-
-private:
-    std::array<DWORD, 16> m_values{};
-};
+using SamplerStateBlock = StateBlock<D3DSAMPLERSTATETYPE, 16>;
 
 } // namespace d3d9gl

@@ -86,28 +86,24 @@ void CTexture::CreateGlTexture()
 
 ULONG CTexture::AddRef()
 {
-    if (m_references++ == 0)
-        m_device.AddRef();
-    return m_references;
+    if (References() == 0)
+        m_device.AddRef(); // a texture kept only by its binding is the program's again
+    return CRefCounted::AddRef();
 }
 
-ULONG CTexture::Release()
+ULONG CTexture::Release() { return References() == 0 ? 0 : CRefCounted::Release(); }
+
+void CTexture::OnFinalRelease()
 {
-    if (m_references == 0)
-        return 0;
-    const ULONG left = --m_references;
-    if (left == 0) {
-        CDevice& device = m_device;
-        if (m_bindings == 0)
-            delete this;
-        device.Release(); // a bound texture goes when the device drops its binding
-    }
-    return left;
+    CDevice& device = m_device;
+    if (m_bindings == 0)
+        delete this;
+    device.Release(); // a bound texture goes when the device drops its binding
 }
 
 void CTexture::ReleaseBinding()
 {
-    if (--m_bindings == 0 && m_references == 0)
+    if (--m_bindings == 0 && References() == 0)
         delete this;
 }
 

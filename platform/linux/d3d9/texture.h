@@ -7,6 +7,8 @@
 // its last program reference without keeping the device alive.
 #pragma once
 
+#include "ref_counted.h"
+
 #include <d3d9.h>
 
 #include <epoxy/gl.h>
@@ -18,11 +20,13 @@ namespace d3d9gl {
 
 class CDevice;
 
-class CTexture final : public IDirect3DTexture9 {
+class CTexture final : public CRefCounted<IDirect3DTexture9> {
 public:
     static HRESULT Create(CDevice& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture9** texture);
 
+    // AddRef takes the device reference again for a texture kept only by its binding; a Release
+    // with no reference left does nothing.
     ULONG AddRef() override;
     ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override;
@@ -50,11 +54,11 @@ private:
 
     CTexture(CDevice& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
     ~CTexture() override;
+    void OnFinalRelease() override;
     void CreateGlTexture();
     void Upload(UINT level, const RECT& rect);
     void OpaqueAlpha(UINT level, const RECT& rect);
 
-    ULONG m_references = 1;
     ULONG m_bindings = 0;
     CDevice& m_device;
     DWORD m_usage;

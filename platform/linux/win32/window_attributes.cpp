@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace win32;
 
@@ -112,25 +113,11 @@ BOOL IsWindowVisible(HWND window)
 // Minimised: the ICCCM WM_STATE that the window manager sets is IconicState.
 BOOL IsIconic(HWND window)
 {
-    Display* display = xwin::XDisplay();
-    if (!display || !window)
+    if (!xwin::XDisplay() || !window)
         return FALSE;
     const Atom wmState = xwin::XAtom("WM_STATE");
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    xwin::XErrorTrap trap;
-    bool iconic = false;
-    if (XGetWindowProperty(display, xwin::XWindowOf(window), wmState, 0, 2, False, wmState, &type, &format, &count,
-                           &remaining, &data) == Success &&
-        data && format == 32 && count >= 1)
-        iconic = reinterpret_cast<const unsigned long*>(data)[0] == IconicState;
-    if (data)
-        XFree(data);
-    trap.Failed();
-    return iconic;
+    const std::vector<unsigned long> state = win32::Property32(xwin::XWindowOf(window), wmState, wmState, 2);
+    return !state.empty() && state[0] == IconicState;
 }
 
 // Returns whether the window was visible before. SW_SHOWMINIMIZED iconifies, SW_SHOWMAXIMIZED asks the

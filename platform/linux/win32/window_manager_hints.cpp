@@ -14,8 +14,24 @@ constexpr long kNetWmStateRemove = 0;
 constexpr long kNetWmStateAdd = 1;
 constexpr long kSourceApplication = 1;
 
-// The items of a format-32 property of the given type (Xlib hands them out as longs); empty when the
-// property is missing or the window is gone.
+void SendRootClientMessage(::Window window, Atom type, long a, long b, long c)
+{
+    Display* display = xwin::XDisplay();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = a;
+    event.xclient.data.l[1] = b;
+    event.xclient.data.l[2] = c;
+    event.xclient.data.l[3] = kSourceApplication;
+    XSendEvent(display, xwin::RootXWindow(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+} // namespace
+
 std::vector<unsigned long> Property32(::Window window, Atom property, Atom type, long maxCount)
 {
     std::vector<unsigned long> items;
@@ -36,24 +52,6 @@ std::vector<unsigned long> Property32(::Window window, Atom property, Atom type,
     trap.Failed();
     return items;
 }
-
-void SendRootClientMessage(::Window window, Atom type, long a, long b, long c)
-{
-    Display* display = xwin::XDisplay();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = type;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = a;
-    event.xclient.data.l[1] = b;
-    event.xclient.data.l[2] = c;
-    event.xclient.data.l[3] = kSourceApplication;
-    XSendEvent(display, xwin::RootXWindow(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
-}
-
-} // namespace
 
 bool IsMapped(::Window window)
 {

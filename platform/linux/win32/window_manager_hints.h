@@ -5,7 +5,13 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace win32 {
+
+// The items of a format-32 property of the given type (Xlib hands them out as longs); empty when the
+// property is missing or the window is gone.
+std::vector<unsigned long> Property32(::Window window, Atom property, Atom type, long maxCount);
 
 bool IsMapped(::Window window);
 

@@ -1,11 +1,15 @@
-// A real Direct3D 9 device without a window, rendering into a back buffer that tests read back.
+// A fixture with a real Direct3D 9 device without a window, rendering into a back buffer that tests
+// read back.
 #pragma once
+
+#include "offscreen_device.h"
 
 #include <d3d9.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct Pixel {
@@ -23,8 +27,10 @@ public:
     static Pixel At(const std::vector<Pixel>& pixels, LONG x, LONG y) { return pixels[size_t(y) * kWidth + x]; }
 
 protected:
-    // The Direct3D object the device comes from.
-    virtual IDirect3D9* CreateDirect3D() { return Direct3DCreate9(D3D_SDK_VERSION); }
+    using Direct3DFactory = testsupport::COffscreenDevice::Direct3DFactory;
+
+    // What makes the Direct3D object the device comes from.
+    virtual Direct3DFactory Factory() { return Direct3DCreate9; }
 
     void SetUp() override;
     void TearDown() override;
@@ -41,7 +47,7 @@ protected:
     // GL draw calls of the process so far.
     static uint64_t DrawCalls();
 
-    IDirect3D9* m_pD3D = nullptr;
+    std::optional<testsupport::COffscreenDevice> m_offscreen;
     IDirect3DDevice9* m_pDevice = nullptr;
 };
 

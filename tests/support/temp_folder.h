@@ -4,16 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <stdlib.h>
 
 class CTempFolder {
 public:
-    CTempFolder()
+    // The folder's name starts with `prefix`; throws when no folder can be made.
+    explicit CTempFolder(const std::string& prefix = "sparkdrift-test")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sparkdrift-win32-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        m_path = pattern;
     }
     ~CTempFolder()
     {
