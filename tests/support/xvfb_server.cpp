@@ -66,12 +66,19 @@ XvfbServer::XvfbServer(int width, int height)
     close(pipeFds[0]);
 }
 
+// Asks the server to end, and ends it by force when it has not gone within two seconds.
 XvfbServer::~XvfbServer()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    for (int waited = 0; waited < 200; ++waited) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            return;
+        usleep(10000);
     }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
 }
 
 } // namespace testsupport

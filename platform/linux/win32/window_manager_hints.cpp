@@ -67,11 +67,13 @@ void ChangeNetWmState(::Window window, const char* state, bool add)
     Display* display = xwin::XDisplay();
     const Atom stateAtom = xwin::XAtom(state);
     const Atom property = xwin::XAtom("_NET_WM_STATE");
-    if (IsMapped(window)) {
-        SendRootClientMessage(window, property, add ? kNetWmStateAdd : kNetWmStateRemove,
-                              static_cast<long>(stateAtom), 0);
+    // A window whose map request the window manager has not handled yet still looks unmapped, and the
+    // manager may already have read its properties: tell it both ways. The message reaches it after
+    // the map request, once it manages the window; a manager ignores it for a window it never managed.
+    SendRootClientMessage(window, property, add ? kNetWmStateAdd : kNetWmStateRemove, static_cast<long>(stateAtom),
+                          0);
+    if (IsMapped(window))
         return;
-    }
     std::vector<unsigned long> states = Property32(window, property, XA_ATOM, 1024);
     std::erase(states, stateAtom);
     if (add)
