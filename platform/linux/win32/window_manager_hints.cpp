@@ -84,10 +84,18 @@ void ChangeNetWmState(::Window window, const char* state, bool add)
     trap.Failed();
 }
 
+// A window manager runs while the window that _NET_SUPPORTING_WM_CHECK names exists; the root's
+// properties outlive a manager that has ended, and their window ids may since name other windows.
+bool WindowManagerRuns()
+{
+    const auto check = Property32(xwin::RootXWindow(), xwin::XAtom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
+    return check.size() == 1 && xwin::XWindowExists(check[0]);
+}
+
 ::Window ActiveWindow(bool& supported)
 {
     const auto active = Property32(xwin::RootXWindow(), xwin::XAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
-    supported = active.size() == 1;
+    supported = active.size() == 1 && WindowManagerRuns();
     return supported ? active[0] : None;
 }
 
