@@ -2,6 +2,8 @@
 
 #include "sim/pair_pass_reference.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,7 +43,9 @@ CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow) : m_plainLoopBelow(
 void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)
 {
     const std::size_t n = particles.size();
-    if (n < 2 || n < m_plainLoopBelow) {
+    // The batched visits negate swirl terms where the rules subtract them, which matches only
+    // while k = 25 * dt is finite; an infinite or NaN time step takes the plain loop.
+    if (n < 2 || n < m_plainLoopBelow || !std::isfinite(25 * dt)) {
         PairPassReference(particles, dt);
         return;
     }
@@ -57,7 +61,7 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
             m_dead[inner] = 1;
             anyRemoved = true;
         } else if (effect == PairEffect::Burst) {
-            AppendBurstParticles(particles, BurstSeedOf(particles[outer], particles[inner]));
+            AppendBurstParticles(particles, BurstSeedOf(ParticleAt(particles, outer), ParticleAt(particles, inner)));
             m_dead.resize(particles.size(), 0);
             m_dead[outer] = 1;
             m_dead[inner] = 1;
@@ -67,6 +71,7 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
             outer = PreviousLiveSlot(outer);
         }
     }
+    CopyBackSorted(particles);
     if (anyRemoved)
         RemoveDeadSlots(particles);
 }
@@ -76,6 +81,7 @@ void CCulledPairPass::BuildGrid(const std::vector<Particle>& particles, float wo
     ChooseCells(particles.size(), worldWidth, worldHeight);
     CountParticlesPerCell(particles);
     LayOutBlocks();
+    SortIntoCells(particles);
     FileCandidates(particles);
 }
 
@@ -131,14 +137,35 @@ void CCulledPairPass::LayOutBlocks()
     // the buffers grow only with the population, not as it clusters.
     const std::size_t particleCount = m_cellOfSlot.size();
     EnsureSize(m_candidates, std::max<std::size_t>(total, 9 * particleCount));
-    EnsureSize(m_hits, std::max<std::size_t>(m_maxBlockSize, particleCount));
+    m_batch.Reserve(std::max<std::size_t>(m_maxBlockSize, particleCount));
+}
+
+// Counting sort of the particles by cell (stable, so each cell keeps ascending slot order).
+void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
+{
+    const std::size_t cells = m_cellCounts.size();
+    EnsureSize(m_cellEnd, cells);
+    uint32_t total = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        m_cellEnd[cell] = total;
+        total += m_cellCounts[cell];
+    }
+    m_homeOfSlot.resize(particles.size());
+    EnsureSize(m_sorted, particles.size());
+    // Filling each cell moves its entry from the cell's start to its end.
+    for (std::size_t slot = 0; slot < particles.size(); ++slot) {
+        const uint32_t home = m_cellEnd[m_cellOfSlot[slot]]++;
+        m_homeOfSlot[slot] = home;
+        m_sorted[home] = particles[slot];
+    }
 }
 
 // Filing the particles in ascending index order leaves every block's list ascending.
 void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 {
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
-        const Candidate candidate{particles[slot].x, particles[slot].y, static_cast<uint32_t>(slot)};
+        const Candidate candidate{particles[slot].x, particles[slot].y, static_cast<uint32_t>(slot),
+                                  m_homeOfSlot[slot]};
         const uint32_t cell = m_cellOfSlot[slot];
         for (int32_t offset : m_neighbourOffsets) {
             const uint32_t neighbour = cell + offset;
@@ -149,6 +176,36 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
     m_gridSlotCount = static_cast<uint32_t>(particles.size());
 }
 
+// Asks the cache for the particles of a slot's 3 x 3 block (three runs of the cell-ordered copy)
+// while the current outer particle is visited: the next outer one is usually the slot below, and
+// its block lies anywhere in the copy.
+void CCulledPairPass::PrefetchBlockOf(uint32_t slot) const
+{
+    constexpr std::size_t kLine = 64;
+    const uint32_t cell = m_cellOfSlot[slot];
+    const int32_t stride = static_cast<int32_t>(m_columns) + 2;
+    for (int32_t row = -1; row <= 1; ++row) {
+        const uint32_t first = cell + row * stride - 1;
+        const uint32_t last = cell + row * stride + 1;
+        const char* begin = reinterpret_cast<const char*>(m_sorted.data() + (m_cellEnd[first] - m_cellCounts[first]));
+        const char* end = reinterpret_cast<const char*>(m_sorted.data() + m_cellEnd[last]);
+        for (const char* line = begin; line < end; line += kLine)
+            _mm_prefetch(line, _MM_HINT_T0);
+    }
+}
+
+// Where the particle of a slot is kept during the pass.
+Particle& CCulledPairPass::ParticleAt(std::vector<Particle>& particles, uint32_t slot)
+{
+    return slot < m_gridSlotCount ? m_sorted[m_homeOfSlot[slot]] : particles[slot];
+}
+
+void CCulledPairPass::CopyBackSorted(std::vector<Particle>& particles) const
+{
+    for (uint32_t slot = 0; slot < m_gridSlotCount; ++slot)
+        particles[slot] = m_sorted[m_homeOfSlot[slot]];
+}
+
 // The cell of a position, in the grid with its empty ring.
 uint32_t CCulledPairPass::CellOf(float x, float y) const
 {
@@ -157,16 +214,23 @@ uint32_t CCulledPairPass::CellOf(float x, float y) const
     return (row + 1) * (m_columns + 2) + column + 1;
 }
 
-// Writes to hits the slots of the candidates within range of (ax, ay), walking the candidates from
-// the last to the first. Branch-free, as about two in three candidates miss.
-uint32_t CCulledPairPass::CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay,
-                                         uint32_t* hits)
+// Lists in the batch the candidates within range of (ax, ay) with their offsets, walking the
+// candidates from the last to the first. Branch-free, as about two in three candidates miss.
+uint32_t CCulledPairPass::CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay)
 {
+    uint32_t* const slots = m_batch.CandidateSlots();
+    Particle** const homes = m_batch.CandidateParticles();
+    float* const dxs = m_batch.CandidateDx();
+    float* const dys = m_batch.CandidateDy();
+    Particle* const sorted = m_sorted.data();
     uint32_t count = 0;
     for (const Candidate* candidate = last; candidate-- != first;) {
         const float dx = candidate->x - ax;
         const float dy = candidate->y - ay;
-        hits[count] = candidate->slot;
+        slots[count] = candidate->slot;
+        homes[count] = sorted + candidate->home;
+        dxs[count] = dx;
+        dys[count] = dy;
         count += dx * dx + dy * dy <= kInteractionRangeSquared;
     }
     return count;
@@ -178,8 +242,9 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
 {
     if (outer >= m_gridSlotCount)
         return VisitOuterByScan(particles, outer, dt, inner);
-    const float ax = particles[outer].x;
-    const float ay = particles[outer].y;
+    Particle& a = m_sorted[m_homeOfSlot[outer]];
+    if (outer > 0)
+        PrefetchBlockOf(outer - 1);
 
     // Entries at or above the outer slot are never needed again: every later outer particle above
     // this one has only dead slots between the two (see the class comment).
@@ -190,21 +255,8 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         --top;
     m_blockTop[cell] = top;
 
-    uint32_t* const hits = m_hits.data();
-    const uint32_t hitCount = CollectInRange(m_candidates.data() + begin, m_candidates.data() + top, ax, ay, hits);
-    const uint8_t* const dead = m_dead.data();
-    Particle& a = particles[outer];
-    for (uint32_t h = 0; h < hitCount; ++h) {
-        const uint32_t slot = hits[h];
-        if (dead[slot])
-            continue;
-        const PairEffect effect = InteractPair(a, particles[slot], dt);
-        if (effect != PairEffect::None) {
-            inner = slot;
-            return effect;
-        }
-    }
-    return PairEffect::None;
+    const uint32_t hitCount = CollectInRange(m_candidates.data() + begin, m_candidates.data() + top, a.x, a.y);
+    return m_batch.Visit(a, hitCount, m_dead.data(), dt, inner);
 }
 
 // A particle made by a burst in this pass is an outer one only when the burst took the last live
@@ -212,19 +264,24 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
 PairEffect CCulledPairPass::VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt,
                                              uint32_t& inner)
 {
-    Particle& a = particles[outer];
+    m_batch.Reserve(outer);
+    uint32_t* const slots = m_batch.CandidateSlots();
+    Particle** const candidates = m_batch.CandidateParticles();
+    float* const dxs = m_batch.CandidateDx();
+    float* const dys = m_batch.CandidateDy();
+    Particle& a = ParticleAt(particles, outer);
+    uint32_t count = 0;
     for (uint32_t slot = outer; slot-- > 0;) {
-        const float dx = particles[slot].x - a.x;
-        const float dy = particles[slot].y - a.y;
-        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || m_dead[slot])
-            continue;
-        const PairEffect effect = InteractPair(a, particles[slot], dt);
-        if (effect != PairEffect::None) {
-            inner = slot;
-            return effect;
-        }
+        Particle& b = ParticleAt(particles, slot);
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        slots[count] = slot;
+        candidates[count] = &b;
+        dxs[count] = dx;
+        dys[count] = dy;
+        count += dx * dx + dy * dy <= kInteractionRangeSquared;
     }
-    return PairEffect::None;
+    return m_batch.Visit(a, count, m_dead.data(), dt, inner);
 }
 
 uint32_t CCulledPairPass::PreviousLiveSlot(uint32_t slot) const

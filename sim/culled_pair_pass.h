@@ -2,6 +2,7 @@
 // results as the plain double loop (PairPassReference), skipping pairs too far apart to interact.
 #pragma once
 
+#include "sim/outer_pair_batch.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle.h"
 
@@ -15,6 +16,11 @@
 // particle finds its candidates below it, already in descending order, by walking its cell's list
 // from the top. Entries at or above the outer slot are dropped from the list for good: when the
 // outer slot later moves up (after a burst), every slot in between is dead.
+//
+// The pass works on a copy of the particles sorted by cell, so the particles an outer one meets lie
+// close together in memory (its 3 x 3 block is three runs of the copy); the copy goes back to the
+// array at the end. Particles made by bursts are not in the grid and stay in the array. Each outer
+// particle's in-range candidates go to a COuterPairBatch, which visits them in order.
 //
 // Fusions and bursts are applied lazily: a removed particle is marked dead in its slot, burst
 // particles are appended at once, and the array is compacted once at the end, which yields the
@@ -43,15 +49,20 @@ private:
         float x;
         float y;
         uint32_t slot;
+        uint32_t home; // index in the cell-ordered copy
     };
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     void ChooseCells(std::size_t particleCount, float worldWidth, float worldHeight);
     void CountParticlesPerCell(const std::vector<Particle>& particles);
     void LayOutBlocks();
+    void SortIntoCells(const std::vector<Particle>& particles);
     void FileCandidates(const std::vector<Particle>& particles);
+    void PrefetchBlockOf(uint32_t slot) const;
+    Particle& ParticleAt(std::vector<Particle>& particles, uint32_t slot);
+    void CopyBackSorted(std::vector<Particle>& particles) const;
     uint32_t CellOf(float x, float y) const;
-    static uint32_t CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay, uint32_t* hits);
+    uint32_t CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay);
     PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     uint32_t PreviousLiveSlot(uint32_t slot) const;
@@ -65,11 +76,14 @@ private:
     int32_t m_neighbourOffsets[9] = {};       // from a cell to each cell of its 3 x 3 block
     uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
     std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
+    std::vector<uint32_t> m_homeOfSlot;       // place of each grid slot in the cell-ordered copy
+    std::vector<Particle> m_sorted;           // the grid's particles in cell order, changed in place
     std::vector<uint32_t> m_cellCounts;       // particles per cell (with the empty ring)
+    std::vector<uint32_t> m_cellEnd;          // per cell: the end of its run in the cell-ordered copy
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
     std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
     std::vector<Candidate> m_candidates;      // all blocks' lists, back to back
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
-    std::vector<uint32_t> m_hits;             // the outer particle's candidates within range
+    COuterPairBatch m_batch;                  // the outer particle's candidates within range
     uint32_t m_maxBlockSize = 0;
 };

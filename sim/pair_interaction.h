@@ -30,11 +30,12 @@ inline bool AreMature(const Particle& a, const Particle& b)
     return a.age > 2 && b.age > 2;
 }
 
-// Kinds bond when they share no bit and do not make Magenta, or when both are White.
+// Kinds bond when they share no bit and do not make Magenta, or when both are White. Written with
+// & and | rather than && and ||, so the batched pair visits can classify without branches.
 inline bool AreCompatible(int32_t kindA, int32_t kindB)
 {
     const int32_t sum = kindA + kindB;
-    return (sum == (kindA | kindB) && (kindA | kindB) != Magenta) || sum == 2 * White;
+    return ((sum == (kindA | kindB)) & ((kindA | kindB) != Magenta)) | (sum == 2 * White);
 }
 
 // Stores v + delta, formed in double, back as a float.
