@@ -116,10 +116,10 @@ void CSettingsDialog::ShowNumber(int textId, int value)
     text->SetText(number);
 }
 
-void CSettingsDialog::OnGUIEvent(UINT event, int controlId, CDXUTControl*)
+HRESULT CSettingsDialog::OnGUIEvent(UINT event, int controlId, CDXUTControl*)
 {
     if (!m_pSettings)
-        return;
+        return S_OK;
     switch (controlId) {
     case ResolutionCombo:
         if (event == EVENT_COMBOBOX_SELECTION_CHANGED)
@@ -136,6 +136,7 @@ void CSettingsDialog::OnGUIEvent(UINT event, int controlId, CDXUTControl*)
     default:
         break;
     }
+    return S_OK;
 }
 
 // The chosen item's data is an index into adapter 0's mode list; only width and height are stored.

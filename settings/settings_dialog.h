@@ -25,8 +25,8 @@ public:
     virtual ~ISettingsDialog() = default;
     // Binds the dialog to `settings` and rebuilds every control from the record's values; always 0.
     virtual HRESULT Create(CSaverSettings* settings, CDXUTDialogResourceManager* manager) = 0;
-    // Writes the user's choice of one control into the record.
-    virtual void OnGUIEvent(UINT event, int controlId, CDXUTControl* control) = 0;
+    // Writes the user's choice of one control into the record; always 0.
+    virtual HRESULT OnGUIEvent(UINT event, int controlId, CDXUTControl* control) = 0;
 
     CDXUTDialog m_dialog;
 };
@@ -34,7 +34,7 @@ public:
 class CSettingsDialog : public ISettingsDialog {
 public:
     HRESULT Create(CSaverSettings* settings, CDXUTDialogResourceManager* manager) override;
-    void OnGUIEvent(UINT event, int controlId, CDXUTControl* control) override;
+    HRESULT OnGUIEvent(UINT event, int controlId, CDXUTControl* control) override;
 
     CSaverSettings* m_pSettings = nullptr;
 

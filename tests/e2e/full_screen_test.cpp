@@ -107,9 +107,10 @@ TEST_F(FullScreenTest, OkSavesTheNewCountAndIgnoresKeysForOneSecond)
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
 }
 
+// Few particles, so that their glow never looks like the dialog's buttons.
 TEST_F(FullScreenTest, CancelRestoresTheFileAndWritesNothing)
 {
-    m_install.WriteSettings("[Particle]\nCount=300\n");
+    m_install.WriteSettings("[Particle]\nCount=20\n");
     auto saver = StartSaver();
     m_x.PressKey(XK_F1);
     ASSERT_TRUE(OverlayShown());
@@ -118,11 +119,11 @@ TEST_F(FullScreenTest, CancelRestoresTheFileAndWritesNothing)
     m_x.Click(1, kCancelX, kButtonY);
     EXPECT_TRUE(OverlayHidden());
     StillRunsAfter(*saver, 300ms);
-    EXPECT_EQ(m_install.ReadSettings(), "[Particle]\nCount=300\n");
+    EXPECT_EQ(m_install.ReadSettings(), "[Particle]\nCount=20\n");
     std::this_thread::sleep_for(1100ms);
     m_x.PressKey(XK_a);
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
-    EXPECT_EQ(m_install.ReadSettings(), "[Particle]\nCount=300\n");
+    EXPECT_EQ(m_install.ReadSettings(), "[Particle]\nCount=20\n");
 }
 
 TEST_F(FullScreenTest, ResetKeepsTheOverlayOpenAndWritesNothing)
