@@ -6,10 +6,10 @@
 
 #include <d3d9.h>
 
-template <typename TInterface>
-class CDeviceChild : public CRefCounted<TInterface> {
+template <typename TInterface, const IID& kInterfaceId>
+class CDeviceChild : public CRefCounted<TInterface, kInterfaceId> {
 public:
-    HRESULT GetDevice(IDirect3DDevice9** device) override
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) override
     {
         if (!device)
             return D3DERR_INVALIDCALL;

@@ -1,17 +1,31 @@
 // The reference count of a COM-style object: it starts at 1 (the creator's reference), AddRef and
-// Release return the new count, and the last Release destroys the object.
+// Release return the new count, and the last Release destroys the object. QueryInterface answers for
+// the object's own interface (`kInterfaceId`) and IUnknown.
 #pragma once
 
 #include <d3d9.h>
 
 #include <atomic>
 
-template <typename TInterface>
+template <typename TInterface, const IID& kInterfaceId>
 class CRefCounted : public TInterface {
 public:
-    ULONG AddRef() override { return ++m_references; }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (interfaceId != kInterfaceId && interfaceId != IID_IUnknown) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        *object = static_cast<TInterface*>(this);
+        return S_OK;
+    }
 
-    ULONG Release() override
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+
+    ULONG STDMETHODCALLTYPE Release() override
     {
         const ULONG left = --m_references;
         if (left == 0)

@@ -69,17 +69,18 @@ constexpr DWORD D3DXSPRITE_SORT_DEPTH_BACKTOFRONT = 0x00000080u;
 // D3DXSPRITE_ALPHABLEND (source alpha, inverse source alpha), so without it the caller's blending
 // applies. Begin saves those states and End restores them, unless DONOTSAVESTATE. Buffers are kept
 // from batch to batch: a steady frame allocates nothing.
+extern const IID IID_ID3DXSprite;
 struct ID3DXSprite : IUnknown {
-    virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
-    virtual HRESULT GetTransform(D3DXMATRIX* transform) = 0;
-    virtual HRESULT SetTransform(const D3DXMATRIX* transform) = 0;
-    virtual HRESULT Begin(DWORD flags) = 0;
-    virtual HRESULT Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
+    virtual HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTransform(D3DXMATRIX* transform) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetTransform(const D3DXMATRIX* transform) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Begin(DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
                          const D3DXVECTOR3* position, D3DCOLOR color) = 0;
-    virtual HRESULT Flush() = 0;
-    virtual HRESULT End() = 0;
-    virtual HRESULT OnLostDevice() = 0;
-    virtual HRESULT OnResetDevice() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Flush() = 0;
+    virtual HRESULT STDMETHODCALLTYPE End() = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnLostDevice() = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnResetDevice() = 0;
 };
 
 HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite);
@@ -95,13 +96,6 @@ struct D3DXIMAGE_INFO {
     D3DFORMAT Format;
     D3DRESOURCETYPE ResourceType;
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
-};
-
-struct PALETTEENTRY {
-    BYTE peRed;
-    BYTE peGreen;
-    BYTE peBlue;
-    BYTE peFlags;
 };
 
 // Reads a PNG from an RT_RCDATA resource of `module` (null: the program's own). Supported: width and
@@ -141,16 +135,17 @@ struct D3DXFONT_DESCA {
 // lines), DT_SINGLELINE, DT_WORDBREAK (at spaces, and between Japanese characters), DT_NOCLIP and
 // DT_CALCRECT (right = left + widest line, bottom = top + height); other flags fail (return 0).
 // Without DT_NOCLIP glyph quads are cut to the rectangle.
+extern const IID IID_ID3DXFont;
 struct ID3DXFont : IUnknown {
-    virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
-    virtual HRESULT GetDescA(D3DXFONT_DESCA* desc) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDescA(D3DXFONT_DESCA* desc) = 0;
     // Draws `text` (count -1: up to its terminator) in `rect` with DT_* flags; with DT_CALCRECT only
     // measures. Returns the text's height in pixels, 0 on failure. With a null sprite the font uses a
     // batch of its own.
-    virtual INT DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format,
+    virtual INT STDMETHODCALLTYPE DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format,
                           D3DCOLOR color) = 0;
-    virtual HRESULT OnLostDevice() = 0;
-    virtual HRESULT OnResetDevice() = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnLostDevice() = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnResetDevice() = 0;
 };
 
 // Height > 0: cell height in pixels; < 0: character (em) height; 0 fails. Width 0 only; weights from

@@ -21,7 +21,7 @@ constexpr DWORD kSupportedFormat = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM
                                    DT_NOCLIP | DT_CALCRECT;
 constexpr UINT kBoldFrom = 600; // weights from semi-bold up are drawn bold
 
-class CFont final : public CDeviceChild<ID3DXFont> {
+class CFont final : public CDeviceChild<ID3DXFont, IID_ID3DXFont> {
 public:
     CFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc, std::unique_ptr<d3dx::GlyphRasterizer> rasterizer,
           std::unique_ptr<d3dx::Cp932Decoder> decoder, ID3DXSprite* sprite)
@@ -33,7 +33,7 @@ public:
           m_atlas(device, m_rasterizer.get(), d3dx::GlyphAtlas::PageSizeFor(m_rasterizer->Metrics().lineHeight))
     {}
 
-    HRESULT GetDescA(D3DXFONT_DESCA* desc) override
+    HRESULT STDMETHODCALLTYPE GetDescA(D3DXFONT_DESCA* desc) override
     {
         if (!desc) {
             return D3DERR_INVALIDCALL;
@@ -42,10 +42,10 @@ public:
         return S_OK;
     }
 
-    INT DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) override;
+    INT STDMETHODCALLTYPE DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color) override;
 
-    HRESULT OnLostDevice() override { return m_pOwnSprite->OnLostDevice(); }
-    HRESULT OnResetDevice() override { return m_pOwnSprite->OnResetDevice(); }
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override { return m_pOwnSprite->OnLostDevice(); }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override { return m_pOwnSprite->OnResetDevice(); }
 
 private:
     ~CFont() override
@@ -71,7 +71,7 @@ private:
     std::vector<INT> m_advances;
 };
 
-INT CFont::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color)
+INT STDMETHODCALLTYPE CFont::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR color)
 {
     if (!text || (format & ~kSupportedFormat) || (!rect && (format & DT_CALCRECT))) {
         return 0;

@@ -25,7 +25,7 @@ struct TextureRun {
     size_t quadCount;
 };
 
-class CSprite final : public CDeviceChild<ID3DXSprite> {
+class CSprite final : public CDeviceChild<ID3DXSprite, IID_ID3DXSprite> {
 public:
     explicit CSprite(IDirect3DDevice9* device) : CDeviceChild(device)
     {
@@ -33,7 +33,7 @@ public:
         ReadDeviceLimits();
     }
 
-    HRESULT GetTransform(D3DXMATRIX* transform) override
+    HRESULT STDMETHODCALLTYPE GetTransform(D3DXMATRIX* transform) override
     {
         if (!transform) {
             return D3DERR_INVALIDCALL;
@@ -42,7 +42,7 @@ public:
         return S_OK;
     }
 
-    HRESULT SetTransform(const D3DXMATRIX* transform) override
+    HRESULT STDMETHODCALLTYPE SetTransform(const D3DXMATRIX* transform) override
     {
         if (!transform) {
             return D3DERR_INVALIDCALL;
@@ -51,13 +51,13 @@ public:
         return S_OK;
     }
 
-    HRESULT Begin(DWORD flags) override;
-    HRESULT Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
+    HRESULT STDMETHODCALLTYPE Begin(DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
                  const D3DXVECTOR3* position, D3DCOLOR color) override;
-    HRESULT Flush() override;
-    HRESULT End() override;
+    HRESULT STDMETHODCALLTYPE Flush() override;
+    HRESULT STDMETHODCALLTYPE End() override;
 
-    HRESULT OnLostDevice() override
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override
     {
         if (m_inBatch) {
             DropQueue();
@@ -67,7 +67,7 @@ public:
         return S_OK;
     }
 
-    HRESULT OnResetDevice() override
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override
     {
         ReadDeviceLimits();
         return S_OK;
@@ -118,7 +118,7 @@ void CSprite::ReadDeviceLimits()
     m_maxQuadsPerDraw = quads;
 }
 
-HRESULT CSprite::Begin(DWORD flags)
+HRESULT STDMETHODCALLTYPE CSprite::Begin(DWORD flags)
 {
     if (m_inBatch || (flags & ~kSupportedBeginFlags)) {
         return D3DERR_INVALIDCALL;
@@ -158,7 +158,7 @@ HRESULT CSprite::TextureSize(IDirect3DTexture9* texture, UINT* width, UINT* heig
 
 // The quad has the source rectangle's size; its corner at the source's top left is placed at
 // position - centre, and every corner then goes through the current transform.
-HRESULT CSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
+HRESULT STDMETHODCALLTYPE CSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
                       const D3DXVECTOR3* position, D3DCOLOR color)
 {
     if (!m_inBatch || !texture) {
@@ -242,7 +242,7 @@ HRESULT CSprite::DrawRun(const TextureRun& run)
     return hr;
 }
 
-HRESULT CSprite::Flush()
+HRESULT STDMETHODCALLTYPE CSprite::Flush()
 {
     if (!m_inBatch) {
         return D3DERR_INVALIDCALL;
@@ -264,7 +264,7 @@ HRESULT CSprite::Flush()
     return result;
 }
 
-HRESULT CSprite::End()
+HRESULT STDMETHODCALLTYPE CSprite::End()
 {
     if (!m_inBatch) {
         return D3DERR_INVALIDCALL;

@@ -15,7 +15,7 @@ bool HandleKeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool keyDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     const UINT virtualKey = static_cast<UINT>(wParam);
-    CallKeyboard(virtualKey, keyDown, (lParam & KF_ALTDOWN_BIT) != 0);
+    CallKeyboard(virtualKey, keyDown, (HIWORD(lParam) & KF_ALTDOWN) != 0);
     return keyDown && TheState().handleDefaultHotkeys && HandleDefaultHotKey(window, virtualKey);
 }
 

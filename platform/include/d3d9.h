@@ -292,12 +292,21 @@ constexpr DWORD D3DFVF_TEX1 = 0x100u;
 
 // ---- Interfaces ----
 struct IUnknown {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+    // S_OK and an added reference for the interfaces the object implements, E_NOINTERFACE otherwise.
+    virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) = 0;
+    virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
+    virtual ULONG STDMETHODCALLTYPE Release() = 0;
 
 protected:
     virtual ~IUnknown() = default;
 };
+
+extern const IID IID_IUnknown;
+extern const IID IID_IDirect3D9;
+extern const IID IID_IDirect3DDevice9;
+extern const IID IID_IDirect3DSurface9;
+extern const IID IID_IDirect3DBaseTexture9;
+extern const IID IID_IDirect3DTexture9;
 
 struct IDirect3DDevice9;
 

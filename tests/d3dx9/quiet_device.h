@@ -10,7 +10,7 @@
 #include <atomic>
 #include <vector>
 
-class QuietTexture final : public CRefCounted<IDirect3DTexture9> {
+class QuietTexture final : public CRefCounted<IDirect3DTexture9, IID_IDirect3DTexture9> {
 public:
     QuietTexture(UINT width, UINT height) : m_width(width), m_height(height), m_texels(size_t(width) * height) {}
     HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
@@ -38,6 +38,7 @@ private:
 
 class QuietDevice final : public IDirect3DDevice9 {
 public:
+    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override { return --m_references; } // lives on the test's stack
     HRESULT TestCooperativeLevel() override { return S_OK; }

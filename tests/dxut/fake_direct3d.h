@@ -12,6 +12,8 @@ public:
         : m_modes(std::move(modes)), m_desktop(desktop) {}
     ~CFakeDirect3D() override = default;
 
+    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
+
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; } // lives on the test's stack
 

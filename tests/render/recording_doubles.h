@@ -14,6 +14,7 @@
 template <typename Interface>
 class CStackObject : public Interface {
 public:
+    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override { return --m_references; }
     ULONG m_references = 1;

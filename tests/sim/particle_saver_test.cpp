@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedCap,
 // Counts releases; the device parts are never called by OnStop.
 struct CountedTexture : IDirect3DTexture9 {
     int releases = 0;
+    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
     ULONG AddRef() override { return 2; }
     ULONG Release() override
     {
@@ -121,6 +122,7 @@ struct CountedTexture : IDirect3DTexture9 {
 
 struct CountedSprite : ID3DXSprite {
     int releases = 0;
+    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
     ULONG AddRef() override { return 2; }
     ULONG Release() override
     {

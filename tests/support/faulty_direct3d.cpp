@@ -45,8 +45,8 @@ D3DFaultPlan& D3DFaults()
 namespace {
 
 // A reference-counted wrapper that owns one reference of the wrapped object.
-template <typename Interface>
-class Wrapper : public CRefCounted<Interface> {
+template <typename Interface, const IID& kInterfaceId>
+class Wrapper : public CRefCounted<Interface, kInterfaceId> {
 protected:
     Wrapper(Interface* real, D3DFaultPlan& plan) : m_pReal(real), m_plan(plan) {}
     ~Wrapper() override { m_pReal->Release(); }
@@ -65,7 +65,7 @@ protected:
     D3DFaultPlan& m_plan;
 };
 
-class CFaultyDevice final : public Wrapper<IDirect3DDevice9> {
+class CFaultyDevice final : public Wrapper<IDirect3DDevice9, IID_IDirect3DDevice9> {
 public:
     CFaultyDevice(IDirect3DDevice9* real, D3DFaultPlan& plan) : Wrapper(real, plan) {}
 
@@ -168,7 +168,7 @@ public:
     }
 };
 
-class CFaultyDirect3D final : public Wrapper<IDirect3D9> {
+class CFaultyDirect3D final : public Wrapper<IDirect3D9, IID_IDirect3D9> {
 public:
     CFaultyDirect3D(IDirect3D9* real, D3DFaultPlan& plan) : Wrapper(real, plan) {}
 

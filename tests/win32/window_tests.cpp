@@ -230,7 +230,7 @@ TEST_F(WindowTest, AltKeysAreSystemKeysAndTranslateMakesCharacters)
     ASSERT_EQ(systemDowns.size(), 2u);
     EXPECT_EQ(systemDowns[0].wParam, VK_MENU);
     EXPECT_EQ(systemDowns[1].wParam, static_cast<WPARAM>('X'));
-    EXPECT_NE(systemDowns[1].lParam & KF_ALTDOWN_BIT, 0);
+    EXPECT_NE(HIWORD(systemDowns[1].lParam) & KF_ALTDOWN, 0);
 }
 
 TEST_F(WindowTest, HeldKeyRepeatsKeyDownWithoutKeyUpsBetween)

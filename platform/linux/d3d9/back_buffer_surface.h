@@ -14,7 +14,7 @@ namespace d3d9gl {
 
 class CDevice;
 
-class CBackBufferSurface final : public CRefCounted<IDirect3DSurface9> {
+class CBackBufferSurface final : public CRefCounted<IDirect3DSurface9, IID_IDirect3DSurface9> {
 public:
     explicit CBackBufferSurface(CDevice& device);
 

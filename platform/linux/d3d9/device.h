@@ -21,7 +21,7 @@ namespace d3d9gl {
 class CDirect3D9;
 class CTexture;
 
-class CDevice final : public CRefCounted<IDirect3DDevice9> {
+class CDevice final : public CRefCounted<IDirect3DDevice9, IID_IDirect3DDevice9> {
 public:
     // `window` is the device window (null: an offscreen device).
     static HRESULT Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,

@@ -11,7 +11,7 @@ namespace d3d9gl {
 
 class EglDisplay;
 
-class CDirect3D9 final : public CRefCounted<IDirect3D9> {
+class CDirect3D9 final : public CRefCounted<IDirect3D9, IID_IDirect3D9> {
 public:
     explicit CDirect3D9(EglDisplay& display);
 

@@ -20,7 +20,7 @@ namespace d3d9gl {
 
 class CDevice;
 
-class CTexture final : public CRefCounted<IDirect3DTexture9> {
+class CTexture final : public CRefCounted<IDirect3DTexture9, IID_IDirect3DTexture9> {
 public:
     static HRESULT Create(CDevice& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture9** texture);

@@ -93,7 +93,7 @@ void TranslateKeyEvent(XKeyEvent& event)
     if (IsExtendedKeysym(keysym))
         lParam |= kExtendedBit;
     if (alt)
-        lParam |= KF_ALTDOWN_BIT;
+        lParam |= LPARAM(KF_ALTDOWN) << 16;
     if (wasDown || !down)
         lParam |= kPreviousStateBit;
     if (!down)
