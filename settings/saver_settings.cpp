@@ -1,5 +1,7 @@
 #include "settings/saver_settings.h"
 
+#include "settings/settings_location.h"
+
 #include <cmath>
 #include <limits>
 
@@ -31,7 +33,7 @@ CSaverSettings::CSaverSettings()
 
 HRESULT CSaverSettings::Load()
 {
-    const std::string path = GetSettingsFilePath();
+    const std::string path = SettingsFileToRead();
     m_screenWidth = static_cast<int32_t>(
         GetPrivateProfileIntA("Screen", "Width", GetSystemMetrics(SM_CXSCREEN), path.c_str()));
     m_screenHeight = static_cast<int32_t>(
@@ -54,7 +56,7 @@ HRESULT CSaverSettings::Defaults()
 // Each key is written on its own; a failed write is ignored and does not stop the later ones.
 HRESULT CSaverSettings::Save()
 {
-    const std::string path = GetSettingsFilePath();
+    const std::string path = SettingsFileToWrite();
     WriteIniInt("Screen", "Width", m_screenWidth, path.c_str());
     WriteIniInt("Screen", "Height", m_screenHeight, path.c_str());
     WriteIniInt("Particle", "Count", m_particleCount, path.c_str());

@@ -1,4 +1,5 @@
-// The four user settings and their INI file beside the executable.
+// The four user settings and their INI file beside the executable (or, where the executable's folder
+// cannot be written, the user's copy of it: settings_location.h).
 #pragma once
 
 #include <windows.h>

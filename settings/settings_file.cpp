@@ -25,8 +25,14 @@ std::string GetSettingsFilePath()
     if (longLength == 0 || longLength >= kPathBufferSize)
         std::memcpy(path, modulePath, moduleLength + 1);
     PathRemoveExtensionA(path);
-    if (!PathAddExtensionA(path, kSettingsExtension))
-        return {};
+    // The shell refuses when the name still has an extension (a.b.scr gives a.b) or the path is
+    // longer than MAX_PATH; the extension is then appended here, so the result always ends in ".ini".
+    if (!PathAddExtensionA(path, kSettingsExtension)) {
+        const size_t length = std::strlen(path);
+        if (length + sizeof kSettingsExtension > kPathBufferSize)
+            return {};
+        std::memcpy(path + length, kSettingsExtension, sizeof kSettingsExtension);
+    }
     return path;
 }
 

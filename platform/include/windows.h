@@ -544,6 +544,41 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 HANDLE CreateMutexA(LPVOID securityAttributes, BOOL initialOwner, LPCSTR name);
 BOOL CloseHandle(HANDLE handle);
 
+// ---- Files and folders ----
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+constexpr DWORD FILE_SHARE_READ = 0x00000001u;
+constexpr DWORD FILE_SHARE_WRITE = 0x00000002u;
+constexpr DWORD FILE_SHARE_DELETE = 0x00000004u;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001u;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002u;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010u;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080u;
+constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100u;
+constexpr DWORD FILE_FLAG_DELETE_ON_CLOSE = 0x04000000u;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+
+// Opens or creates a file (access GENERIC_READ and/or GENERIC_WRITE; the four creation dispositions
+// above; attributes other than FILE_FLAG_DELETE_ON_CLOSE are accepted and not stored; sharing and
+// security are not modelled). With FILE_FLAG_DELETE_ON_CLOSE the file goes with its handle. Fails
+// with INVALID_HANDLE_VALUE and the error set (ERROR_FILE_EXISTS, ERROR_FILE_NOT_FOUND,
+// ERROR_ACCESS_DENIED, ...). The handle is closed with CloseHandle.
+HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPVOID securityAttributes,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
+// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for a file this process may not
+// write, else FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES (error set) when nothing is there.
+DWORD GetFileAttributesA(LPCSTR fileName);
+// One folder (not its parents); ERROR_ALREADY_EXISTS when something of that name exists.
+BOOL CreateDirectoryA(LPCSTR pathName, LPVOID securityAttributes);
+// Copies the file's bytes; with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
+BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+
 // ---- Private-profile (INI) files ----
 // Section and key names match without regard to case; values lose surrounding blanks and one pair of
 // surrounding quotes. A key present with an empty value reads as empty text (and as 0). The integer
@@ -551,10 +586,9 @@ BOOL CloseHandle(HANDLE handle);
 // first other character: "42abc" gives 42, "-7" gives (UINT)-7, "abc" gives 0. A write changes one line
 // and keeps every other byte; a missing key ends its section, a missing section ends the file (lines
 // added with the file's own line ending, "\n" in a new file). A null key removes the section, a null
-// text the key. Every write replaces the whole file atomically (temporary file, fsync, rename); on
-// failure the old file stays and the result is FALSE with the error set. A file that this process may
-// not write in its folder is redirected, under the same name, to $XDG_CONFIG_HOME/sparkdrift/ (default
-// ~/.config/sparkdrift/), which reads then prefer.
+// text the key. Every write replaces the whole file atomically (temporary file, fsync, rename), so it
+// needs a folder this process may write; on failure (ERROR_ACCESS_DENIED in a folder that is not
+// writable) the old file stays and the result is FALSE with the error set.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName);

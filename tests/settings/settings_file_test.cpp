@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,10 +59,11 @@ protected:
         return target;
     }
 
-    ProbeRun Run(const fs::path& program, const std::string& arguments, const std::string& environment = "")
+    ProbeRun Run(const fs::path& program, const std::string& arguments, const std::string& environment = "",
+                 const std::string& launcher = "")
     {
-        const std::string command = "XDG_CONFIG_HOME='" + m_config.string() + "' " + environment + " '" +
-                                    program.string() + "' " + arguments + " 2>&1";
+        const std::string command = "XDG_CONFIG_HOME='" + m_config.string() + "' " + environment + " " +
+                                    launcher + "'" + program.string() + "' " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
             return {-1, ""};
@@ -220,6 +222,53 @@ TEST_F(SettingsFileTest, SaveSucceedsEvenWhenTheFileCannotBeWritten)
     const ProbeRun run = Run(m_probe, "save 1 2 3 4");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Load(), kDefaults);
+}
+
+// Root ignores permission bits, so a folder that cannot be written is tried as an unprivileged user.
+class UnwritableProgramFolderTest : public SettingsFileTest {
+protected:
+    static constexpr int kNobody = 65534;
+
+    void SetUp() override
+    {
+        SettingsFileTest::SetUp();
+        fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        if (geteuid() == 0)
+            ASSERT_EQ(chown(m_config.c_str(), kNobody, kNobody), 0);
+    }
+    std::string AsUser() const
+    {
+        return geteuid() == 0 ? "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" +
+                                    std::to_string(kNobody) + " --clear-groups "
+                              : "";
+    }
+    ProbeRun RunAsUser(const std::string& arguments) { return Run(m_probe, arguments, "", AsUser()); }
+    fs::path UserIni() const { return m_config / "sparkdrift" / "a.b.ini"; }
+};
+
+TEST_F(UnwritableProgramFolderTest, SaveAndLoadUseTheCopyInTheUsersFolder)
+{
+    ASSERT_EQ(RunAsUser("save 800 600 42 1500").exitCode, 0);
+    EXPECT_FALSE(fs::exists(IniPath()));
+    EXPECT_EQ(CTempFolder::Read(UserIni().string()),
+              "[Screen]\nWidth=800\nHeight=600\n[Particle]\nCount=42\n[Space]\nSize=1500\n");
+    const ProbeRun load = RunAsUser("");
+    EXPECT_EQ(load.output, "800 600 42 1500\n");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.scr", "config", "config/sparkdrift",
+                                                         "config/sparkdrift/a.b.ini"}));
+}
+
+TEST_F(UnwritableProgramFolderTest, TheFirstSaveStartsFromTheFileBesideTheProgram)
+{
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::add);
+    WriteIni("[Particle]\nCount=7\n[Other]\nkept=yes\n");
+    fs::permissions(m_dir, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(RunAsUser("").output, "1024 768 7 1000\n") << "read beside the program while there is no copy";
+    ASSERT_EQ(RunAsUser("save 1 2 3 4").exitCode, 0);
+    EXPECT_EQ(CTempFolder::Read(UserIni().string()),
+              "[Particle]\nCount=3\n[Other]\nkept=yes\n[Screen]\nWidth=1\nHeight=2\n[Space]\nSize=4\n");
+    EXPECT_EQ(CTempFolder::Read(IniPath().string()), "[Particle]\nCount=7\n[Other]\nkept=yes\n");
 }
 
 TEST_F(SettingsFileTest, DamagedFilesLoadWithoutCrashing)

@@ -3,21 +3,28 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include <stdlib.h>
 
 class CTempFolder {
 public:
     // The folder's name starts with `prefix`; throws when no folder can be made.
     explicit CTempFolder(const std::string& prefix = "sparkdrift-test")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder from " + pattern);
-        m_path = pattern;
+        const std::filesystem::path parent = std::filesystem::temp_directory_path();
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = parent / (prefix + "-" + std::to_string(entropy()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
+                m_path = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary folder in " + parent.string());
     }
     ~CTempFolder()
     {

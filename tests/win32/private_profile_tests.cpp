@@ -204,51 +204,24 @@ TEST(ProfileWriteFile, FailedWriteKeepsTheOriginalWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "temporary file left";
 }
 
-TEST(ProfileWriteFile, UnwritableFolderRedirectsToPerUserCopy)
+TEST(ProfileWriteFile, UnwritableFolderFailsTheWriteAndKeepsTheFile)
 {
     CTempFolder programFolder;
-    CTempFolder configHome;
     const std::string path = programFolder.File("saver.ini");
     CTempFolder::Write(path, "[A]\nx=1\n");
     constexpr uid_t kNobody = 65534;
     const bool asRoot = geteuid() == 0;
-    // Root ignores permission bits, so the check runs as an unprivileged user in the child.
+    // Root ignores permission bits, so the write runs as an unprivileged user in the child.
     chmod(programFolder.Path().c_str(), 0555);
-    if (asRoot) {
-        ASSERT_EQ(chown(configHome.Path().c_str(), kNobody, kNobody), 0);
-    }
-    struct Outcome {
-        BOOL written;
-        DWORD error;
-        char x[16];
-        char y[16];
-    };
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    const ChildWriteResult result = InChild([&] {
         if (asRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(1);
-        setenv("XDG_CONFIG_HOME", configHome.Path().c_str(), 1);
-        Outcome outcome{};
-        outcome.written = WritePrivateProfileStringA("A", "y", "2", path.c_str());
-        outcome.error = GetLastError();
-        GetPrivateProfileStringA("A", "x", "", outcome.x, sizeof outcome.x, path.c_str());
-        GetPrivateProfileStringA("A", "y", "", outcome.y, sizeof outcome.y, path.c_str());
-        [[maybe_unused]] const ssize_t n = write(fds[1], &outcome, sizeof outcome);
-        _exit(0);
-    }
-    close(fds[1]);
-    Outcome outcome{};
-    ASSERT_EQ(read(fds[0], &outcome, sizeof outcome), static_cast<ssize_t>(sizeof outcome));
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    EXPECT_TRUE(outcome.written) << "error " << outcome.error;
-    EXPECT_STREQ(outcome.x, "1") << "the copy starts from the original file";
-    EXPECT_STREQ(outcome.y, "2") << "reads prefer the per-user copy";
+            return ChildWriteResult{-1, 0};
+        const BOOL written = WritePrivateProfileStringA("A", "y", "2", path.c_str());
+        return ChildWriteResult{written, GetLastError()};
+    });
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.error, ERROR_ACCESS_DENIED);
     EXPECT_EQ(CTempFolder::Read(path), "[A]\nx=1\n");
-    EXPECT_EQ(CTempFolder::Read(configHome.File("sparkdrift/saver.ini")), "[A]\nx=1\ny=2\n");
 }
 
 TEST(ProfileWriteFile, RandomBytesAndVeryLongLinesAreHandled)

@@ -1,4 +1,4 @@
-// Module path, path helpers, resources, the named mutex, window classes and everything that must fail
+// Module path, resources, the named mutex, window classes and everything that must fail
 // cleanly without a display (this program runs with none).
 #include "temp_folder.h"
 
@@ -22,39 +22,6 @@ const bool kNoDisplay = (unsetenv("DISPLAY"), true);
 
 const unsigned char kResourceBytes[] = {0x89, 'P', 'N', 'G', 0};
 const ModuleResourceRegistration kResource(RT_RCDATA, MAKEINTRESOURCEA(77), kResourceBytes, sizeof kResourceBytes);
-
-struct PathCase {
-    const char* path;
-    const char* withoutExtension;
-};
-
-class PathExtension : public testing::TestWithParam<PathCase> {};
-
-TEST_P(PathExtension, RemovesTheLastExtensionOfTheFileNameAndAddsIni)
-{
-    char buffer[1024];
-    strcpy(buffer, GetParam().path);
-    PathRemoveExtensionA(buffer);
-    EXPECT_STREQ(buffer, GetParam().withoutExtension);
-    ASSERT_TRUE(PathAddExtensionA(buffer, ".ini"));
-    EXPECT_EQ(std::string(buffer), std::string(GetParam().withoutExtension) + ".ini");
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PathExtension,
-                         testing::Values(PathCase{"/opt/savers/a.b.scr", "/opt/savers/a.b"},
-                                         PathCase{"/opt/my.savers/sparkdrift", "/opt/my.savers/sparkdrift"},
-                                         PathCase{"C:\\my.dir\\saver.scr", "C:\\my.dir\\saver"},
-                                         PathCase{"/usr/bin/sparkdrift", "/usr/bin/sparkdrift"}),
-                         [](const testing::TestParamInfo<PathCase>& info) { return std::to_string(info.index); });
-
-TEST(PathExtensionLimit, RefusesAResultBeyondTheBuffer)
-{
-    char buffer[1024];
-    memset(buffer, 'a', 1020);
-    buffer[1020] = '\0';
-    EXPECT_FALSE(PathAddExtensionA(buffer, ".ini"));
-    EXPECT_EQ(strlen(buffer), 1020u);
-}
 
 TEST(ModulePath, NamesTheRunningExecutable)
 {

@@ -1,9 +1,7 @@
-// Private-profile (INI) functions over CIniDocument. Every write replaces the whole file atomically;
-// files in folders this process cannot write are redirected to the per-user copy (profile_location.h).
+// Private-profile (INI) functions over CIniDocument. Every write replaces the whole file atomically.
 #include "win32/atomic_file.h"
 #include "win32/ini_document.h"
 #include "win32/posix_errors.h"
-#include "win32/profile_location.h"
 
 #include <cerrno>
 #include <cstring>
@@ -91,25 +89,14 @@ UINT ProfileInteger(const std::string& text)
     return negative ? 0u - value : value;
 }
 
-// Applies `edit` to the file's document and writes it back when it changed. The file is replaced in
-// place when this process may; otherwise (or when that fails for lack of rights) the per-user copy
-// is written, starting from its current contents or, the first time, from the original file's.
+// Applies `edit` to the file's document and writes it back when it changed.
 template <typename Edit>
 BOOL EditProfile(const std::string& path, Edit edit)
 {
-    const bool inPlace = win32::CanReplaceInPlace(path);
-    const std::string source = win32::ProfileReadPath(path);
-    win32::CIniDocument document = ReadDocument(source);
+    win32::CIniDocument document = ReadDocument(path);
     if (!edit(document))
         return TRUE;
-    const std::string text = document.Text();
-    int error = inPlace ? win32::ReplaceFileAtomically(path, text) : EACCES;
-    if (win32::IsLackOfRights(error)) {
-        error = win32::CreateRedirectionFolder();
-        if (!error)
-            error = win32::ReplaceFileAtomically(win32::RedirectedProfilePath(path), text);
-    }
-    if (error) {
+    if (const int error = win32::ReplaceFileAtomically(path, document.Text())) {
         SetLastError(win32::Win32ErrorFromErrno(error));
         return FALSE;
     }
@@ -127,7 +114,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyText(DefaultText(defaultText), buffer, size);
     }
-    const win32::CIniDocument document = ReadDocument(win32::ProfileReadPath(fileName));
+    const win32::CIniDocument document = ReadDocument(fileName);
     if (!section)
         return CopyNameList(document.SectionNames(), buffer, size);
     if (!key) {
@@ -144,7 +131,7 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 {
     if (!section || !key || !fileName)
         return static_cast<UINT>(defaultValue);
-    const auto value = ReadDocument(win32::ProfileReadPath(fileName)).Value(section, key);
+    const auto value = ReadDocument(fileName).Value(section, key);
     return value ? ProfileInteger(*value) : static_cast<UINT>(defaultValue);
 }
 

@@ -1,0 +1,76 @@
+#include "settings/settings_location.h"
+
+#include "settings/saver_settings.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstring>
+
+namespace {
+
+// Each system's convention for a program's folder in the application-data folder.
+#ifdef _WIN32
+constexpr char kUserFolderName[] = "Sparkdrift";
+#else
+constexpr char kUserFolderName[] = "sparkdrift";
+#endif
+
+constexpr char kProbeSuffix[] = ".probe";
+
+// Whether files can be made beside `path`: a probe file that goes again when its handle closes.
+bool CanWriteBeside(const std::string& path)
+{
+    const std::string probe = path + kProbeSuffix;
+    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS; // another copy is probing the same folder
+    CloseHandle(file);
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The user's copy of the settings file beside `path`; its folders are made when `create` is set.
+// Empty when the folder cannot be had.
+std::string UserSettingsFile(const std::string& besidePath, bool create)
+{
+    char path[MAX_PATH];
+    const int folder = CSIDL_APPDATA | (create ? CSIDL_FLAG_CREATE : 0);
+    if (SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return {};
+    if (!PathAppendA(path, kUserFolderName))
+        return {};
+    if (create && !CreateDirectoryA(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return {};
+    if (!PathAppendA(path, PathFindFileNameA(besidePath.c_str())))
+        return {};
+    return path;
+}
+
+} // namespace
+
+std::string SettingsFileToRead()
+{
+    const std::string beside = GetSettingsFilePath();
+    if (beside.empty() || CanWriteBeside(beside))
+        return beside;
+    const std::string user = UserSettingsFile(beside, false);
+    return !user.empty() && Exists(user) ? user : beside;
+}
+
+std::string SettingsFileToWrite()
+{
+    const std::string beside = GetSettingsFilePath();
+    if (beside.empty() || CanWriteBeside(beside))
+        return beside;
+    const std::string user = UserSettingsFile(beside, true);
+    if (!user.empty() && !Exists(user) && Exists(beside))
+        CopyFileA(beside.c_str(), user.c_str(), TRUE);
+    return user;
+}
