@@ -1,0 +1,22 @@
+# Fails when PROGRAM imports a DLL outside ALLOWED (names compared without regard to case): the
+# program must run on a stock Windows with nothing installed beside it.
+#   cmake -DOBJDUMP=... -DPROGRAM=... -DALLOWED="kernel32.dll;..." -P CheckImports.cmake
+cmake_policy(SET CMP0057 NEW)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot read the imports of ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" entries "${dump}")
+string(TOLOWER "${ALLOWED}" allowed)
+set(imports "")
+foreach(entry ${entries})
+  string(REGEX REPLACE "DLL Name: " "" name "${entry}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" name)
+  list(APPEND imports ${name})
+  if(NOT name IN_LIST allowed)
+    message(FATAL_ERROR "${PROGRAM} imports ${name}, which a stock Windows does not have or the program must not use")
+  endif()
+endforeach()
+list(JOIN imports ", " listed)
+message(STATUS "${PROGRAM} imports ${listed}")
