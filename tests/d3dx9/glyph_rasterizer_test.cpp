@@ -1,4 +1,5 @@
-// The face fontconfig gives for the dialog's font, and code page 932 decoding of its labels.
+// The face the system gives for the dialog's font (fontconfig on Linux, GDI on Windows), and code page
+// 932 decoding of its labels. Both systems run the same cases.
 #include "glyph_rasterizer.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,32 @@ TEST(GlyphRasterizer, PositiveHeightIsTheCell)
     ASSERT_NE(nullptr, emSized);
     EXPECT_GT(emSized->Metrics().lineHeight, 12);
 }
+
+struct MetricsCase {
+    const char* name;
+    INT height;
+    INT lineHeight;
+    INT ascent;
+};
+
+class GlyphRasterizerMetrics : public testing::TestWithParam<MetricsCase> {};
+
+// As GDI sizes a font: the cell scaled to a whole-pixel em, ascent and descent rounded at that em. The
+// figures are those of the Japanese gothic that Debian's fonts give for the family (IPAGothic), under
+// which the Windows build is tested too.
+TEST_P(GlyphRasterizerMetrics, LineHeightAndAscentAreGdis)
+{
+    auto font = d3dx::GlyphRasterizer::Create(d3dx::FontRequest{"MS UI Gothic", GetParam().height, false, false});
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(GetParam().lineHeight, font->Metrics().lineHeight);
+    EXPECT_EQ(GetParam().ascent, font->Metrics().ascent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, GlyphRasterizerMetrics,
+                         testing::Values(MetricsCase{"Dialog12", 12, 12, 10}, MetricsCase{"Em12", -12, 13, 11},
+                                         MetricsCase{"Cell16", 16, 16, 13}, MetricsCase{"Cell20", 20, 21, 17},
+                                         MetricsCase{"Cell14", 14, 14, 11}, MetricsCase{"Cell24", 24, 23, 19}),
+                         [](const testing::TestParamInfo<MetricsCase>& info) { return info.param.name; });
 
 // A rendered kanji has ink inside the cell; a blank has an advance and no pixels.
 TEST(GlyphRasterizer, RendersCoverageInsideTheCell)

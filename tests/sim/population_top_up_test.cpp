@@ -4,7 +4,11 @@
 
 #include <ostream>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <new>
@@ -151,13 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"NegativeTrimsEverything", -5, {Red, Green, Blue, White}, {}}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
+// Limits this process to 4 GiB of memory: a job object's limit on Windows, the address space on Linux.
+void LimitMemoryToFourGigabytes()
+{
+    constexpr unsigned long long kLimit = 1ull << 32;
+#ifdef _WIN32
+    const HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limit{};
+    limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    limit.ProcessMemoryLimit = kLimit;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limit, sizeof limit);
+    AssignProcessToJobObject(job, GetCurrentProcess());
+#else
+    const rlimit limit{kLimit, kLimit};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
 // A hand-edited count far beyond memory must fail cleanly with std::bad_alloc before anything is
-// appended or drawn. The address space is limited in a child process, so the failure is certain on
-// any machine. Exits 42 when the failure came as std::bad_alloc with nothing changed.
+// appended or drawn. Memory is limited in a child process, so the failure is certain on any machine.
+// Exits 42 when the failure came as std::bad_alloc with nothing changed.
 [[noreturn]] void TopUpHugeCountWithLimitedMemory()
 {
-    const rlimit limit{1ul << 32, 1ul << 32};
-    setrlimit(RLIMIT_AS, &limit);
+    LimitMemoryToFourGigabytes();
     std::vector<Particle> particles{Single(Red), Single(Green), Single(Blue)};
     std::srand(3);
     const int firstDraw = std::rand();

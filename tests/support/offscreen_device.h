@@ -1,4 +1,5 @@
-// A real Direct3D 9 device that renders offscreen (a windowed device without a window).
+// A real Direct3D 9 device whose back buffer the tests read back: a windowed device without a window
+// (which our Linux device renders offscreen), on Windows one on a hidden window.
 #pragma once
 
 #include "bgra_pixels.h"
@@ -7,8 +8,8 @@
 
 namespace testsupport {
 
-// A windowed device's parameters: a width x height X8R8G8B8 back buffer, presented at once; with no
-// window the device renders offscreen.
+// A windowed device's parameters: a width x height lockable X8R8G8B8 back buffer, presented at once;
+// with no window our Linux device renders offscreen.
 D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height, HWND window = nullptr);
 
 // Owns a Direct3D object and its offscreen device; either is null (with a test failure) when it

@@ -50,34 +50,43 @@ FcPattern* CreateRequestPattern(const FontRequest& request)
     return pattern;
 }
 
-// The em size in 26.6 pixels: a positive height is the cell (the face's Windows ascent plus
-// descent), a negative one the em itself.
-FT_F26Dot6 EmSize(FT_Face face, INT height)
+// The face's cell in font units: its Windows ascent plus descent, else its ascender and descender.
+struct CellUnits {
+    double ascent;
+    double descent;
+};
+
+CellUnits CellOf(FT_Face face)
 {
-    if (height < 0) {
-        return FT_F26Dot6(-height) * 64;
-    }
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    double cellUnits = os2 && os2->usWinAscent + os2->usWinDescent > 0
-                           ? double(os2->usWinAscent) + os2->usWinDescent
-                           : double(face->ascender) - face->descender;
-    if (cellUnits <= 0) {
-        cellUnits = face->units_per_EM;
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        return CellUnits{double(os2->usWinAscent), double(os2->usWinDescent)};
     }
-    return FT_F26Dot6(std::lround(height * 64.0 * face->units_per_EM / cellUnits));
+    if (face->ascender - face->descender > 0) {
+        return CellUnits{double(face->ascender), double(-face->descender)};
+    }
+    return CellUnits{double(face->units_per_EM), 0.0};
 }
 
-FontMetrics MetricsFor(FT_Face face, INT height, FT_F26Dot6 emSize)
+// The em in whole pixels, as GDI sizes a font: a negative height is the em itself, a positive one the
+// cell, which is scaled to an em and rounded to a whole pixel (so the cell may come out a pixel off).
+INT PixelsPerEm(FT_Face face, INT height)
 {
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const bool hasWindowsMetrics = os2 && os2->usWinAscent + os2->usWinDescent > 0;
-    const double ascentUnits = hasWindowsMetrics ? os2->usWinAscent : face->ascender;
-    const double descentUnits = hasWindowsMetrics ? os2->usWinDescent : -face->descender;
-    const double pixelsPerUnit = emSize / 64.0 / face->units_per_EM;
-    const INT ascent = INT(std::lround(ascentUnits * pixelsPerUnit));
-    const INT lineHeight =
-        height > 0 ? height : INT(std::lround((ascentUnits + descentUnits) * pixelsPerUnit));
-    return FontMetrics{lineHeight, ascent};
+    if (height < 0) {
+        return -height;
+    }
+    const CellUnits cell = CellOf(face);
+    return INT(std::lround(double(face->units_per_EM) * height / (cell.ascent + cell.descent)));
+}
+
+// Ascent and descent each rounded to whole pixels at that em; the cell is their sum.
+FontMetrics MetricsFor(FT_Face face, INT pixelsPerEm)
+{
+    const CellUnits cell = CellOf(face);
+    const double pixelsPerUnit = double(pixelsPerEm) / face->units_per_EM;
+    const INT ascent = INT(std::lround(cell.ascent * pixelsPerUnit));
+    const INT descent = INT(std::lround(cell.descent * pixelsPerUnit));
+    return FontMetrics{ascent + descent, ascent};
 }
 
 // Copies a rendered bitmap as 8-bit coverage, whatever FreeType's pixel mode.
@@ -225,11 +234,12 @@ std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Create(const FontRequest& requ
     if (!faces->primary.face) {
         return nullptr;
     }
-    faces->emSize = EmSize(faces->primary.face, request.height);
+    const INT pixelsPerEm = PixelsPerEm(faces->primary.face, request.height);
+    faces->emSize = FT_F26Dot6(pixelsPerEm) * 64;
     if (faces->emSize <= 0 || !faces->Size(faces->primary)) {
         return nullptr;
     }
-    faces->metrics = MetricsFor(faces->primary.face, request.height, faces->emSize);
+    faces->metrics = MetricsFor(faces->primary.face, pixelsPerEm);
     const size_t alternativeCount = faces->alternatives ? size_t(faces->alternatives->nfont) : 0;
     faces->opened.resize(alternativeCount);
     faces->tried.resize(alternativeCount);
