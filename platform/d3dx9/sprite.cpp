@@ -15,6 +15,8 @@ namespace {
 using d3dx::SpriteDeviceState;
 using d3dx::SpriteVertex;
 
+constexpr FLOAT kHalfPixel = 0.5f;
+
 constexpr DWORD kSupportedBeginFlags =
     D3DXSPRITE_ALPHABLEND | D3DXSPRITE_DONOTSAVESTATE | D3DXSPRITE_DONOTMODIFY_RENDERSTATE;
 
@@ -53,7 +55,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE Begin(DWORD flags) override;
     HRESULT STDMETHODCALLTYPE Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
-                 const D3DXVECTOR3* position, D3DCOLOR color) override;
+                                   const D3DXVECTOR3* position, D3DCOLOR color) override;
     HRESULT STDMETHODCALLTYPE Flush() override;
     HRESULT STDMETHODCALLTYPE End() override;
 
@@ -158,8 +160,8 @@ HRESULT CSprite::TextureSize(IDirect3DTexture9* texture, UINT* width, UINT* heig
 
 // The quad has the source rectangle's size; its corner at the source's top left is placed at
 // position - centre, and every corner then goes through the current transform.
-HRESULT STDMETHODCALLTYPE CSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
-                      const D3DXVECTOR3* position, D3DCOLOR color)
+HRESULT STDMETHODCALLTYPE CSprite::Draw(IDirect3DTexture9* texture, const RECT* sourceRect,
+                                        const D3DXVECTOR3* center, const D3DXVECTOR3* position, D3DCOLOR color)
 {
     if (!m_inBatch || !texture) {
         return D3DERR_INVALIDCALL;
@@ -188,10 +190,12 @@ HRESULT STDMETHODCALLTYPE CSprite::Draw(IDirect3DTexture9* texture, const RECT* 
     const FLOAT v0 = static_cast<FLOAT>(source.top) / static_cast<FLOAT>(textureHeight);
     const FLOAT v1 = static_cast<FLOAT>(source.bottom) / static_cast<FLOAT>(textureHeight);
 
+    // Direct3D 9 puts pixel centres on whole numbers and texel centres half a texel in: the quad
+    // moves half a pixel up and left, so a sprite placed on whole pixels shows its texels exactly.
     const D3DXMATRIX& m = m_transform;
     auto corner = [&](FLOAT x, FLOAT y, FLOAT u, FLOAT v) {
-        return SpriteVertex{x * m._11 + y * m._21 + z * m._31 + m._41,
-                            x * m._12 + y * m._22 + z * m._32 + m._42,
+        return SpriteVertex{x * m._11 + y * m._21 + z * m._31 + m._41 - kHalfPixel,
+                            x * m._12 + y * m._22 + z * m._32 + m._42 - kHalfPixel,
                             x * m._13 + y * m._23 + z * m._33 + m._43,
                             1.0f,
                             color,

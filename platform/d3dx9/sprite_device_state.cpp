@@ -15,6 +15,10 @@ const D3DRENDERSTATETYPE SpriteDeviceState::kRenderStates[kRenderStateCount] = {
     D3DRS_BLENDOP,           D3DRS_SEPARATEALPHABLENDENABLE,
 };
 
+const D3DTEXTURESTAGESTATETYPE SpriteDeviceState::kStageStates[kStageStateCount] = {
+    D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2,
+};
+
 const D3DSAMPLERSTATETYPE SpriteDeviceState::kSamplerStates[kSamplerStateCount] = {
     D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV, D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER, D3DSAMP_MIPFILTER,
 };
@@ -40,6 +44,16 @@ constexpr RenderStateValue kAlphaBlendStates[] = {
     {D3DRS_ALPHABLENDENABLE, TRUE},       {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
     {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_BLENDOP, D3DBLENDOP_ADD},
     {D3DRS_SEPARATEALPHABLENDENABLE, FALSE},
+};
+
+// The sprite's colour modulates the texture's colour and alpha (the device's default would take the
+// texture's alpha alone).
+constexpr struct {
+    D3DTEXTURESTAGESTATETYPE state;
+    DWORD value;
+} kStageValues[] = {
+    {D3DTSS_COLOROP, D3DTOP_MODULATE}, {D3DTSS_COLORARG1, D3DTA_TEXTURE}, {D3DTSS_COLORARG2, D3DTA_DIFFUSE},
+    {D3DTSS_ALPHAOP, D3DTOP_MODULATE}, {D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
 };
 
 // Smooth scaling without wrapping at the edges of the source rectangle.
@@ -75,6 +89,12 @@ HRESULT SpriteDeviceState::Save(IDirect3DDevice9* device)
             return hr;
         }
     }
+    for (int i = 0; i < kStageStateCount; ++i) {
+        const HRESULT hr = device->GetTextureStageState(0, kStageStates[i], &m_stageStates[i]);
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
     for (int i = 0; i < kSamplerStateCount; ++i) {
         const HRESULT hr = device->GetSamplerState(0, kSamplerStates[i], &m_samplerStates[i]);
         if (FAILED(hr)) {
@@ -104,6 +124,12 @@ HRESULT SpriteDeviceState::Apply(IDirect3DDevice9* device, DWORD flags)
     if (SUCCEEDED(hr) && (flags & D3DXSPRITE_ALPHABLEND)) {
         hr = SetRenderStates(device, kAlphaBlendStates);
     }
+    for (const auto& entry : kStageValues) {
+        if (FAILED(hr)) {
+            break;
+        }
+        hr = device->SetTextureStageState(0, entry.state, entry.value);
+    }
     for (const auto& entry : kSamplerValues) {
         if (FAILED(hr)) {
             break;
@@ -127,6 +153,9 @@ HRESULT SpriteDeviceState::Restore(IDirect3DDevice9* device)
     };
     for (int i = 0; i < kRenderStateCount; ++i) {
         keep(device->SetRenderState(kRenderStates[i], m_renderStates[i]));
+    }
+    for (int i = 0; i < kStageStateCount; ++i) {
+        keep(device->SetTextureStageState(0, kStageStates[i], m_stageStates[i]));
     }
     for (int i = 0; i < kSamplerStateCount; ++i) {
         keep(device->SetSamplerState(0, kSamplerStates[i], m_samplerStates[i]));

@@ -13,7 +13,8 @@ public:
     SpriteDeviceState& operator=(const SpriteDeviceState&) = delete;
     ~SpriteDeviceState() { Forget(); }
 
-    // Reads every state Apply may change (including texture 0, which is AddRef'ed).
+    // Reads every state Apply may change (including texture 0, which is AddRef'ed, and the colour and
+    // alpha operations of texture stage 0).
     HRESULT Save(IDirect3DDevice9* device);
     // Sets the states for a batch; `flags` are the sprite's Begin flags.
     static HRESULT Apply(IDirect3DDevice9* device, DWORD flags);
@@ -24,11 +25,14 @@ public:
 
 private:
     static constexpr int kRenderStateCount = 11;
+    static constexpr int kStageStateCount = 6;
     static constexpr int kSamplerStateCount = 5;
     static const D3DRENDERSTATETYPE kRenderStates[kRenderStateCount];
+    static const D3DTEXTURESTAGESTATETYPE kStageStates[kStageStateCount];
     static const D3DSAMPLERSTATETYPE kSamplerStates[kSamplerStateCount];
 
     DWORD m_renderStates[kRenderStateCount] = {};
+    DWORD m_stageStates[kStageStateCount] = {};
     DWORD m_samplerStates[kSamplerStateCount] = {};
     DWORD m_fvf = 0;
     IDirect3DBaseTexture9* m_pTexture = nullptr;

@@ -8,8 +8,8 @@
 //  - textures in D3DFMT_A8R8G8B8 / D3DFMT_X8R8G8B8 with full mip chains and LockRect;
 //  - pretransformed (D3DFVF_XYZRHW) vertices with optional D3DFVF_DIFFUSE and D3DFVF_TEX1, drawn by
 //    DrawPrimitiveUP / DrawIndexedPrimitiveUP (16- or 32-bit indices) as point lists, line lists and
-//    strips, triangle lists, strips and fans; texture stage 0 always modulates texture colour and
-//    alpha by the diffuse colour; one texture stage and one sampler (0);
+//    strips, triangle lists, strips and fans, rasterised by Direct3D 9's rule: pixel centres lie on
+//    whole-number coordinates; one texture stage (D3DTEXTURESTAGESTATETYPE) and one sampler (0);
 //  - the render states listed in D3DRENDERSTATETYPE (others, and values out of a state's range, fail
 //    with D3DERR_INVALIDCALL); lighting, fog, shade mode, point sprites, point scale and the stencil
 //    switch are tracked but change nothing, as pretransformed vertices are never lit;
@@ -276,6 +276,28 @@ enum D3DSAMPLERSTATETYPE : DWORD {
 enum D3DTEXTUREFILTERTYPE : DWORD { D3DTEXF_NONE = 0, D3DTEXF_POINT = 1, D3DTEXF_LINEAR = 2 };
 enum D3DTEXTUREADDRESS : DWORD { D3DTADDRESS_WRAP = 1, D3DTADDRESS_MIRROR = 2, D3DTADDRESS_CLAMP = 3 };
 
+// Texture stages: stage 0 combines its texture with the diffuse colour; every other stage stays
+// disabled. Supported operations: D3DTOP_DISABLE, SELECTARG1, SELECTARG2, MODULATE; arguments:
+// D3DTA_DIFFUSE, D3DTA_CURRENT (the diffuse colour at stage 0), D3DTA_TEXTURE. While stage 0 has no
+// texture it passes the diffuse colour and alpha through, whatever its operations.
+enum D3DTEXTURESTAGESTATETYPE : DWORD {
+    D3DTSS_COLOROP = 1,
+    D3DTSS_COLORARG1 = 2,
+    D3DTSS_COLORARG2 = 3,
+    D3DTSS_ALPHAOP = 4,
+    D3DTSS_ALPHAARG1 = 5,
+    D3DTSS_ALPHAARG2 = 6,
+};
+enum D3DTEXTUREOP : DWORD {
+    D3DTOP_DISABLE = 1,
+    D3DTOP_SELECTARG1 = 2,
+    D3DTOP_SELECTARG2 = 3,
+    D3DTOP_MODULATE = 4,
+};
+constexpr DWORD D3DTA_DIFFUSE = 0x00000000u;
+constexpr DWORD D3DTA_CURRENT = 0x00000001u;
+constexpr DWORD D3DTA_TEXTURE = 0x00000002u;
+
 enum D3DPRIMITIVETYPE : DWORD {
     D3DPT_POINTLIST = 1,
     D3DPT_LINELIST = 2,
@@ -353,6 +375,11 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
     virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
     virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
+    // Stage 0 takes the values listed with D3DTEXTURESTAGESTATETYPE; stages 1 to 7 only their defaults.
+    // Defaults: stage 0 modulates texture and current colour and selects the texture's alpha; the other
+    // stages are disabled.
+    virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) = 0;
+    virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) = 0;
     virtual HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) = 0;
     virtual HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) = 0;
     virtual HRESULT SetScissorRect(const RECT* rect) = 0;

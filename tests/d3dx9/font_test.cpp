@@ -159,7 +159,9 @@ TEST_F(FontTest, ColourTintsTheGlyphs)
     }
 }
 
-// Code page 932 byte pairs whose characters the dialog face lacks.
+#ifndef _WIN32
+// Code page 932 byte pairs whose characters the dialog face lacks; fontconfig's other faces fill in
+// (GDI's font linking is not used by our Windows hook: such characters are left out there).
 TEST_F(FontTest, CharactersTheFaceLacksComeFromAnotherFaceOrAreLeftOut)
 {
     // 0x8794 (U+2211, a summation sign of the code page's extensions) is in another installed face.
@@ -170,6 +172,7 @@ TEST_F(FontTest, CharactersTheFaceLacksComeFromAnotherFaceOrAreLeftOut)
     EXPECT_EQ(12, m_pFont->DrawTextA(nullptr, "\xf0\x40", -1, &measured, DT_CALCRECT, kWhite));
     EXPECT_EQ(0, measured.right);
 }
+#endif
 
 // A dialog's text through its own sprite batch: every label in a few GL draws.
 TEST_F(FontTest, LabelsThroughOneSpriteBatchTakeFewDraws)
@@ -189,8 +192,10 @@ TEST_F(FontTest, LabelsThroughOneSpriteBatchTakeFewDraws)
         top += 30;
     }
     ASSERT_EQ(S_OK, sprite->End());
-    EXPECT_LE(DrawCalls() - before, 2u);
-    EXPECT_GT(DrawCalls() - before, 0u);
+    if (CountsDrawCalls()) {
+        EXPECT_LE(DrawCalls() - before, 2u);
+        EXPECT_GT(DrawCalls() - before, 0u);
+    }
     sprite->Release();
 }
 

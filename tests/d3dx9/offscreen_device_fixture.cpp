@@ -1,6 +1,8 @@
 #include "offscreen_device_fixture.h"
 
+#ifndef _WIN32
 #include "d3d9/draw_statistics.h"
+#endif
 
 #include <ostream>
 
@@ -42,7 +44,10 @@ IDirect3DTexture9* OffscreenDeviceTest::SolidTexture(UINT width, UINT height, D3
     return PaintedTexture(width, height, [color](UINT, UINT) { return color; });
 }
 
-uint64_t OffscreenDeviceTest::DrawCalls()
-{
-    return d3d9gl::GlDrawCallCount();
-}
+#ifdef _WIN32
+uint64_t OffscreenDeviceTest::DrawCalls() { return 0; }
+bool OffscreenDeviceTest::CountsDrawCalls() { return false; }
+#else
+uint64_t OffscreenDeviceTest::DrawCalls() { return d3d9gl::GlDrawCallCount(); }
+bool OffscreenDeviceTest::CountsDrawCalls() { return true; }
+#endif

@@ -44,8 +44,10 @@ protected:
     template <typename TexelAt>
     IDirect3DTexture9* PaintedTexture(UINT width, UINT height, TexelAt texelAt);
 
-    // GL draw calls of the process so far.
+    // GL draw calls of the process so far, as our Linux device counts them; 0 on Windows, where tests
+    // of the count do not run.
     static uint64_t DrawCalls();
+    static bool CountsDrawCalls();
 
     std::optional<testsupport::COffscreenDevice> m_offscreen;
     IDirect3DDevice9* m_pDevice = nullptr;

@@ -76,6 +76,12 @@ public:
         *texture = nullptr;
         return S_OK;
     }
+    HRESULT SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override { return S_OK; }
+    HRESULT GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD* value) override
+    {
+        *value = 0;
+        return S_OK;
+    }
     HRESULT SetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD) override { return S_OK; }
     HRESULT GetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD* value) override
     {

@@ -181,6 +181,8 @@ protected:
         ASSERT_EQ(S_OK, m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT));
         ASSERT_EQ(S_OK, m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP));
         ASSERT_EQ(S_OK, m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE));
+        ASSERT_EQ(S_OK, m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2));
+        ASSERT_EQ(S_OK, m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE));
         m_pCallerTexture = SolidTexture(4, 4, kWhite);
         ASSERT_EQ(S_OK, m_pDevice->SetTexture(0, m_pCallerTexture));
     }
@@ -196,6 +198,13 @@ protected:
     {
         DWORD value = 0xDEADBEEF;
         EXPECT_EQ(S_OK, m_pDevice->GetRenderState(state, &value));
+        return value;
+    }
+
+    DWORD StageState(D3DTEXTURESTAGESTATETYPE state)
+    {
+        DWORD value = 0xDEADBEEF;
+        EXPECT_EQ(S_OK, m_pDevice->GetTextureStageState(0, state, &value));
         return value;
     }
 
@@ -244,10 +253,48 @@ TEST_F(SpriteStateTest, EndRestoresEveryStateTheBatchChanged)
     for (const CallerState& s : kCallerStates) {
         EXPECT_EQ(s.value, RenderState(s.state)) << "render state " << s.state;
     }
+    EXPECT_EQ(D3DTOP_SELECTARG2, StageState(D3DTSS_COLOROP));
+    EXPECT_EQ(D3DTA_TEXTURE, StageState(D3DTSS_ALPHAARG2));
+    EXPECT_EQ(D3DTOP_SELECTARG1, StageState(D3DTSS_ALPHAOP));
     EXPECT_EQ(D3DTEXF_POINT, SamplerState(D3DSAMP_MINFILTER));
     EXPECT_EQ(D3DTADDRESS_WRAP, SamplerState(D3DSAMP_ADDRESSU));
     EXPECT_EQ(D3DFVF_XYZRHW | D3DFVF_DIFFUSE, CurrentFvf());
     EXPECT_EQ(m_pCallerTexture, CurrentTexture());
+}
+
+// The device's own texture stage takes the texture's alpha alone; the batch modulates it by the
+// sprite's colour, as the particle glow and the dialog's faded text need.
+TEST_F(SpriteTest, ColourAlphaModulatesTheTexturesAlpha)
+{
+    ASSERT_EQ(S_OK, m_pSprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(S_OK, m_pSprite->Draw(m_pWhite, nullptr, nullptr, nullptr, D3DCOLOR_ARGB(0x80, 255, 255, 255)));
+    ASSERT_EQ(S_OK, m_pSprite->End());
+    const Pixel p = At(EndSceneAndReadBack(), 20, 20);
+    EXPECT_NEAR(128, p.r, 1);
+    EXPECT_NEAR(128, p.g, 1);
+    EXPECT_NEAR(128, p.b, 1);
+}
+
+// An 8 x 1 texture of alternating black and white texels drawn at a whole pixel, scaled 1: the
+// pixels are the texels exactly, under linear filtering, whatever the system puts pixel centres on.
+TEST_F(SpriteTest, StripesAtAWholePixelShowTheirTexelsExactly)
+{
+    IDirect3DTexture9* stripes = PaintedTexture(8, 1, [](UINT x, UINT) {
+        return x % 2 ? D3DCOLOR_ARGB(255, 255, 255, 255) : D3DCOLOR_ARGB(255, 0, 0, 0);
+    });
+    ASSERT_NE(nullptr, stripes);
+    ASSERT_EQ(S_OK, m_pSprite->Begin(0));
+    const D3DXVECTOR3 position(10, 7, 0);
+    ASSERT_EQ(S_OK, m_pSprite->Draw(stripes, nullptr, nullptr, &position, kWhite));
+    ASSERT_EQ(S_OK, m_pSprite->End());
+    stripes->Release();
+    const std::vector<Pixel> pixels = EndSceneAndReadBack();
+    for (LONG x = 10; x < 18; ++x) {
+        const BYTE texel = (x - 10) % 2 ? 255 : 0;
+        EXPECT_EQ((Pixel{texel, texel, texel, 255}), At(pixels, x, 7)) << "x " << x;
+    }
+    EXPECT_EQ(kBlack, At(pixels, 18, 7));
+    EXPECT_EQ(kBlack, At(pixels, 12, 8));
 }
 
 TEST_F(SpriteStateTest, DoNotSaveStateLeavesTheBatchStatesBehind)
@@ -326,9 +373,11 @@ TEST_F(SpriteTest, HundredThousandSpritesOfOneTextureTakeAtMostFourDraws)
         ASSERT_EQ(S_OK, m_pSprite->Draw(m_pWhite, nullptr, nullptr, nullptr, D3DCOLOR_ARGB(255, 1, 1, 1)));
     }
     ASSERT_EQ(S_OK, m_pSprite->End());
-    const uint64_t draws = DrawCalls() - before;
-    EXPECT_GE(draws, 1u);
-    EXPECT_LE(draws, 4u);
+    if (CountsDrawCalls()) {
+        const uint64_t draws = DrawCalls() - before;
+        EXPECT_GE(draws, 1u);
+        EXPECT_LE(draws, 4u);
+    }
     // Every sprite reached the target: the 8-pixel squares of 128 sprites of colour 1 add up at
     // pixel (128, 128) (translations 93 to 100 in x and y, each pair twice).
     EXPECT_EQ(128, At(EndSceneAndReadBack(), 128, 128).r);

@@ -134,6 +134,16 @@ public:
     {
         return Forward(D3DCall::GetTexture, [&] { return m_pReal->GetTexture(stage, texture); });
     }
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
+    {
+        return Forward(D3DCall::SetTextureStageState,
+                       [&] { return m_pReal->SetTextureStageState(stage, type, value); });
+    }
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override
+    {
+        return Forward(D3DCall::GetTextureStageState,
+                       [&] { return m_pReal->GetTextureStageState(stage, type, value); });
+    }
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override
     {
         return Forward(D3DCall::SetSamplerState, [&] { return m_pReal->SetSamplerState(sampler, type, value); });

@@ -45,6 +45,8 @@ enum class D3DCall {
     GetRenderState,
     SetTexture,
     GetTexture,
+    SetTextureStageState,
+    GetTextureStageState,
     SetSamplerState,
     GetSamplerState,
     SetScissorRect,

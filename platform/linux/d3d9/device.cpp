@@ -50,6 +50,8 @@ CDevice::CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> 
     : m_direct3d(direct3d), m_window(window), m_context(std::move(context))
 {
     m_direct3d.AddRef();
+    // Window y runs down from the viewport's top, as in Direct3D (see the vertex shader).
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     glGenSamplers(1, &m_sampler);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler);
@@ -142,6 +144,7 @@ void CDevice::RestoreDefaultStates()
 {
     m_renderStates = RenderStateBlock(m_backBuffer.HasDepth());
     m_samplerStates = SamplerStateBlock();
+    m_stageStates = TextureStageStateBlock();
     m_renderStatesDirty = true;
     m_samplerStatesDirty = true;
     const UINT width = m_backBuffer.Width(), height = m_backBuffer.Height();

@@ -44,6 +44,8 @@ public:
                           IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
     HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
 
@@ -101,6 +103,7 @@ private:
 
     RenderStateBlock m_renderStates{false};
     SamplerStateBlock m_samplerStates;
+    TextureStageStateBlock m_stageStates;
     bool m_renderStatesDirty = true;
     bool m_samplerStatesDirty = true;
     D3DVIEWPORT9 m_viewport{};

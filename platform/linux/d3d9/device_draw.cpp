@@ -57,8 +57,9 @@ void CDevice::PrepareDraw()
         m_rectsDirty = false;
     }
     glBindTexture(GL_TEXTURE_2D, m_pTexture ? m_pTexture->Name() : 0);
-    m_program.Use(m_viewport, m_pTexture != nullptr, m_renderStates.Get(D3DRS_ALPHATESTENABLE) != FALSE,
-                  m_renderStates.Get(D3DRS_ALPHAFUNC), m_renderStates.Get(D3DRS_ALPHAREF));
+    m_program.Use(m_viewport, m_pTexture ? &m_stageStates : nullptr,
+                  m_renderStates.Get(D3DRS_ALPHATESTENABLE) != FALSE, m_renderStates.Get(D3DRS_ALPHAFUNC),
+                  m_renderStates.Get(D3DRS_ALPHAREF));
 }
 
 HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)

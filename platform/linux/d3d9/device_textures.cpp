@@ -1,4 +1,4 @@
-// Textures and the sampler of stage 0.
+// Textures, the states of texture stage 0 and its sampler.
 #include "d3d9/device.h"
 
 #include "d3d9/texture.h"
@@ -51,6 +51,30 @@ HRESULT CDevice::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
     *texture = m_pTexture;
     if (m_pTexture)
         m_pTexture->AddRef();
+    return D3D_OK;
+}
+
+namespace {
+
+constexpr DWORD kTextureStageCount = 8;
+
+} // namespace
+
+HRESULT CDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
+{
+    if (stage >= kTextureStageCount || !TextureStageStateBlock::IsValid(type, value))
+        return D3DERR_INVALIDCALL;
+    if (stage > 0)
+        return value == DefaultTextureStageState(stage, type) ? D3D_OK : D3DERR_INVALIDCALL;
+    m_stageStates.Set(type, value);
+    return D3D_OK;
+}
+
+HRESULT CDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value)
+{
+    if (stage >= kTextureStageCount || !value || !TextureStageStateBlock::IsKnown(type))
+        return D3DERR_INVALIDCALL;
+    *value = stage == 0 ? m_stageStates.Get(type) : DefaultTextureStageState(stage, type);
     return D3D_OK;
 }
 

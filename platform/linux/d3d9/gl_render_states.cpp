@@ -33,13 +33,13 @@ void ApplyDepth(const RenderStateBlock& s, bool hasDepthBuffer)
     glDepthMask(s.Get(D3DRS_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
 }
 
-// D3D's front faces are the triangles that look clockwise on screen. The y flip into GL's upward
-// window coordinates keeps the picture, so they look clockwise to GL as well.
+// D3D's front faces are the triangles that look clockwise on screen. GL judges facing before the
+// upper-left clip control turns y round, where they are counter-clockwise.
 void ApplyCulling(const RenderStateBlock& s)
 {
     const DWORD cull = s.Get(D3DRS_CULLMODE);
     Enable(GL_CULL_FACE, cull != D3DCULL_NONE);
-    glFrontFace(GL_CW);
+    glFrontFace(GL_CCW);
     glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
 }
 

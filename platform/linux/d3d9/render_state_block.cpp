@@ -52,7 +52,18 @@ constexpr StateRule<D3DSAMPLERSTATETYPE> kSamplerStates[] = {
     {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE, D3DTEXF_LINEAR},
 };
 
+constexpr StateRule<D3DTEXTURESTAGESTATETYPE> kStageZeroStates[] = {
+    {D3DTSS_COLOROP, D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_MODULATE},
+    {D3DTSS_COLORARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+    {D3DTSS_COLORARG2, D3DTA_CURRENT, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+    {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, D3DTOP_DISABLE, D3DTOP_MODULATE},
+    {D3DTSS_ALPHAARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+    {D3DTSS_ALPHAARG2, D3DTA_CURRENT, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+};
+
 std::span<const StateRule<D3DRENDERSTATETYPE>> RulesOf(D3DRENDERSTATETYPE) { return kRenderStates; }
+
+std::span<const StateRule<D3DTEXTURESTAGESTATETYPE>> RulesOf(D3DTEXTURESTAGESTATETYPE) { return kStageZeroStates; }
 
 std::span<const StateRule<D3DSAMPLERSTATETYPE>> RulesOf(D3DSAMPLERSTATETYPE) { return kSamplerStates; }
 
@@ -97,6 +108,15 @@ bool StateBlock<State, kCount>::Set(State state, DWORD value)
 
 template class StateBlock<D3DRENDERSTATETYPE, 256>;
 template class StateBlock<D3DSAMPLERSTATETYPE, 16>;
+template class StateBlock<D3DTEXTURESTAGESTATETYPE, 8>;
+
+DWORD DefaultTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type)
+{
+    const bool operation = type == D3DTSS_COLOROP || type == D3DTSS_ALPHAOP;
+    if (stage > 0 && operation)
+        return D3DTOP_DISABLE;
+    return TextureStageStateBlock().Get(type);
+}
 
 RenderStateBlock::RenderStateBlock(bool depthBuffer)
 {

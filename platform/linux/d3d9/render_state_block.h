@@ -35,4 +35,10 @@ public:
 
 using SamplerStateBlock = StateBlock<D3DSAMPLERSTATETYPE, 16>;
 
+// The states of texture stage 0; the other stages keep their defaults (disabled).
+using TextureStageStateBlock = StateBlock<D3DTEXTURESTAGESTATETYPE, 8>;
+
+// The default of a state of stage `stage` (0 to 7).
+DWORD DefaultTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type);
+
 } // namespace d3d9gl
