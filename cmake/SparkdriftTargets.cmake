@@ -6,13 +6,13 @@ function(sparkdrift_sources var dir)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# sparkdrift_add_test(NAME [PORTABLE] SOURCES... LIBS...): one GoogleTest program whose cases ctest lists
-# one by one. Programs that need an X server link test_support_xvfb, which starts a private Xvfb for the
+# sparkdrift_add_test(NAME [PORTABLE] SOURCES... LIBS... [PROPERTIES NAME VALUE...]): one GoogleTest program
+# whose cases ctest lists one by one, each with the given test properties. Programs that need an X server link test_support_xvfb, which starts a private Xvfb for the
 # process. PORTABLE programs are built for Windows too, where ctest runs them under Wine and lists
 # their cases when the tests start (the build machine cannot run them).
 include(GoogleTest)
 function(sparkdrift_add_test name)
-  cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(WIN32 AND NOT T_PORTABLE)
     return()
   endif()
@@ -20,8 +20,8 @@ function(sparkdrift_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(WIN32)
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
   else()
-    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
   endif()
 endfunction()

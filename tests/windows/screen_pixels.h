@@ -1,0 +1,34 @@
+// The screen read back through GDI, as B, G, R bytes of each pixel.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace scrtest {
+
+struct ScreenPixel {
+    int r, g, b;
+};
+
+class CScreenPixels {
+public:
+    static CScreenPixels Capture(const RECT& area); // in screen coordinates
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    ScreenPixel At(int x, int y) const;
+    // Pixels with a channel above `threshold`.
+    int CountLit(int threshold = 100) const;
+    // Pixels where one channel clearly dominates: red, green or blue (index 0, 1, 2).
+    int CountDominated(int channel) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<BYTE> m_bgra;
+};
+
+RECT WholeScreen();
+
+} // namespace scrtest
