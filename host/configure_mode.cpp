@@ -52,6 +52,10 @@ HRESULT CConfigureMode::Start()
 {
     try {
         ThrowIfFailed(CSaverHost::Start());
+        // A handle of our own window is no parent: the system may have reused a stale foreground
+        // window's handle for it.
+        if (m_hParent == DXUTGetHWND())
+            m_hParent = nullptr;
         if (m_hParent) {
             EnableWindow(m_hParent, FALSE);
             SetWindowPos(DXUTGetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

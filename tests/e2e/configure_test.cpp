@@ -161,16 +161,40 @@ INSTANTIATE_TEST_SUITE_P(Endings, ConfigureWithParentTest,
                          testing::Values(ParentEnding::Ok, ParentEnding::Cancel, ParentEnding::CloseBox,
                                          ParentEnding::Killed));
 
-TEST_F(ConfigureTest, WithoutParentTheWindowIsNotTopmost)
+// The window manager may still name the first run's window as active when the server hands its id to
+// the second run's window.
+TEST_F(ConfigureTest, ASecondRunUnderAWindowManagerTakesClicks)
+{
+    WindowManager windowManager;
+    for (int run = 0; run < 2; ++run) {
+        std::unique_ptr<SaverProcess> saver;
+        const XWindow window = OpenSettingsWindow(saver, {"/c"});
+        ClickInWindow(window, kOkX, kButtonY);
+        ASSERT_EQ(ExitCodeWithin(*saver, 5s), 0) << "run " << run;
+        ASSERT_TRUE(NoWindowLeft());
+    }
+}
+
+class ConfigureWithoutParentTest : public ConfigureTest,
+                                   public testing::WithParamInterface<std::vector<std::string>> {};
+
+// Also /c with nothing in the foreground: the window manager's own focus window is no parent.
+TEST_P(ConfigureWithoutParentTest, TheWindowIsNotTopmost)
 {
     WindowManager windowManager;
     std::unique_ptr<SaverProcess> saver;
-    const XWindow window = OpenSettingsWindow(saver, {});
+    const XWindow window = OpenSettingsWindow(saver, GetParam());
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(m_x.HasNetWmState(window, "_NET_WM_STATE_ABOVE"));
     ClickInWindow(window, kCancelX, kButtonY);
     EXPECT_EQ(ExitCodeWithin(*saver), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Switches, ConfigureWithoutParentTest,
+                         testing::Values(std::vector<std::string>{}, std::vector<std::string>{"/c"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.param.empty() ? std::string("NoSwitch") : std::string("C");
+                         });
 
 } // namespace
 } // namespace e2e
