@@ -2,9 +2,11 @@
 // X connection that also plays the foreign program owning a parent window.
 #include <gtest/gtest.h>
 
+#include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -608,6 +610,31 @@ TEST_F(ForegroundTest, TheWindowManagersOwnFocusWindowIsNoForegroundWindow)
     XSetInputFocus(m_foreign, check, RevertToPointerRoot, CurrentTime);
     XSync(m_foreign, False);
     EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+// A full-screen device showing a 200 x 300 back buffer at half size in the client area's 100 x 150
+// pixels from x = 50: the program sees mouse input and the pointer as after a switch to 200 x 300.
+TEST_F(WindowTest, AScaledPictureGivesMouseInputAndThePointerInBackBufferPixels)
+{
+    HWND window = CreateTopLevel();
+    win32::SetScaledPicture(window, RECT{50, 0, 150, 150}, SIZE{200, 300});
+    FocusAndPoint(window, 60, 30);
+    POINT pointer{};
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, 21);
+    EXPECT_EQ(pointer.y, 61);
+    Click(Button1);
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedOf(WM_LBUTTONDOWN, window).empty(); }));
+    EXPECT_EQ(GET_X_LPARAM(ReceivedOf(WM_LBUTTONDOWN, window).back().lParam), 21);
+    EXPECT_EQ(GET_Y_LPARAM(ReceivedOf(WM_LBUTTONDOWN, window).back().lParam), 61);
+
+    ASSERT_TRUE(SetCursorPos(199, 0)); // the back buffer's top-right pixel: the picture's
+    win32::ClearScaledPicture(window);
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    POINT client = pointer;
+    ScreenToClient(window, &client);
+    EXPECT_EQ(client.x, 149);
+    EXPECT_EQ(client.y, 0);
 }
 
 TEST_F(WindowTest, ScreenMetricsAreThePrimaryOutputsSize)

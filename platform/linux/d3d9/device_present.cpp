@@ -25,6 +25,7 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         m_context->SwapBuffers();
         m_presentedWidth = width;
         m_presentedHeight = height;
+        UpdateScaledPicture(width, height);
     }
     ClearWindowFramebuffer();
     BlitAspectFit(m_backBuffer.Framebuffer(), static_cast<int>(m_backBuffer.Width()),
