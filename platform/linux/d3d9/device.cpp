@@ -78,7 +78,12 @@ bool CDevice::MakeCurrent() { return m_context->MakeCurrent(); }
 
 int CDevice::MaxTextureSize() const { return m_direct3d.Display().MaxTextureSize(); }
 
-HRESULT CDevice::TestCooperativeLevel() { return D3D_OK; }
+// A change of the outputs' layout under a full-screen device loses it, as a mode switch by someone
+// else does: the reset that follows lays the window out on the outputs as they are now.
+HRESULT CDevice::TestCooperativeLevel()
+{
+    return m_fullScreen && m_fullScreen->LayoutChanged() ? D3DERR_DEVICENOTRESET : D3D_OK;
+}
 
 HRESULT CDevice::GetDeviceCaps(D3DCAPS9* caps)
 {

@@ -11,6 +11,8 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // The whole back buffer goes to the device window: no partial presents, no other window.
     if (sourceRect || destRect || dirtyRegion || (destWindowOverride && destWindowOverride != m_window))
         return D3DERR_INVALIDCALL;
+    if (m_fullScreen && m_fullScreen->LayoutChanged())
+        return D3DERR_DEVICELOST;
     if (!MakeCurrent())
         return D3DERR_DRIVERINTERNALERROR;
     if (!m_context->HasWindow()) {

@@ -2,6 +2,7 @@
 
 #include "win32/key_state.h"
 #include "win32/message_queue.h"
+#include "win32/output_covers.h"
 #include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
@@ -101,8 +102,10 @@ void TranslateWheel(const XButtonEvent& event)
 
 } // namespace
 
-void TranslateButtonEvent(const XButtonEvent& event)
+void TranslateButtonEvent(const XButtonEvent& original)
 {
+    XButtonEvent event = original;
+    RetargetCoverInput(event.window, event.x, event.y, event.x_root, event.y_root);
     NotePointer(event.x_root, event.y_root);
     if (event.button == Button4 || event.button == Button5) {
         TranslateWheel(event);
@@ -121,8 +124,10 @@ void TranslateButtonEvent(const XButtonEvent& event)
     PostInputMessage(xwin::HwndOf(event.window), message, flags, ClientPosition(event.window, event.x, event.y));
 }
 
-void TranslateMotionEvent(const XMotionEvent& event)
+void TranslateMotionEvent(const XMotionEvent& original)
 {
+    XMotionEvent event = original;
+    RetargetCoverInput(event.window, event.x, event.y, event.x_root, event.y_root);
     NotePointer(event.x_root, event.y_root);
     if (!InputTarget(event.window))
         return;

@@ -1,6 +1,7 @@
 #include "win32/window_registry.h"
 
 #include "win32/input_ownership.h"
+#include "win32/output_covers.h"
 #include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
@@ -37,6 +38,7 @@ void ForgetOurWindow(HWND window)
 {
     ForgetInputOwnership(window);
     ClearScaledPicture(window);
+    UncoverOutputs(window);
     Windows().erase(xwin::XWindowOf(window));
 }
 

@@ -106,6 +106,8 @@ void TranslateDestroy(const XDestroyWindowEvent& event)
 
 void TranslateXEvent(XEvent& event)
 {
+    if (xwin::TakeOutputLayoutEvent(event))
+        return;
     switch (event.type) {
     case KeyPress:
     case KeyRelease:
