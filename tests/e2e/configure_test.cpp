@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitchTest,
                                          std::vector<std::string>{"-s"}, std::vector<std::string>{"/c"},
                                          std::vector<std::string>{"/c:4321"}));
 
+// Keys go to the window with the focus, not to the one under the pointer.
+TEST_F(ConfigureTest, WithoutAWindowManagerTheWindowTakesTheKeyboardWhenShown)
+{
+    m_x.MovePointer(m_x.ScreenWidth() - 1, m_x.ScreenHeight() - 1);
+    std::unique_ptr<SaverProcess> saver;
+    const XWindow window = OpenSettingsWindow(saver, {});
+    const WindowBox box = m_x.Box(window);
+    ASSERT_LT(box.x + box.width, m_x.ScreenWidth() - 1) << "the pointer must be off the window";
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
+}
+
 TEST_F(ConfigureTest, OkStoresTheChangedCount)
 {
     std::unique_ptr<SaverProcess> saver;
@@ -107,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, ConfigureEndingTest,
 enum class ParentEnding { Ok, Cancel, CloseBox, Killed };
 
 // With a window manager, the foreground window at start becomes the settings window's parent.
-class ConfigureWithParentTest : public ConfigureTest, public testing::WithParamInterface<ParentEnding> {
+class ConfigureParentTest : public ConfigureTest {
 protected:
     XWindow MakeForegroundParent()
     {
@@ -127,6 +139,21 @@ protected:
 
     WindowManager m_windowManager;
 };
+
+class ConfigureWithParentTest : public ConfigureParentTest, public testing::WithParamInterface<ParentEnding> {};
+
+// Activated by the window manager (as a click on its task bar entry does), the disabled parent still
+// never keeps the keyboard: the settings window takes it back.
+TEST_F(ConfigureParentTest, TheDisabledParentCannotTakeTheKeyboard)
+{
+    const XWindow parent = MakeForegroundParent();
+    std::unique_ptr<SaverProcess> saver;
+    OpenSettingsWindow(saver, {"/c"});
+    m_x.Activate(parent);
+    std::this_thread::sleep_for(300ms);
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0) << "the key went to the disabled parent";
+}
 
 TEST_P(ConfigureWithParentTest, DisablesTheParentWhileItRunsAndStaysAboveIt)
 {
