@@ -91,7 +91,8 @@ LRESULT CConfigureMode::HandleMessage(HWND window, UINT message, WPARAM wParam, 
                                       bool* noFurtherProcessing)
 {
     m_dialogResources.MsgProc(window, message, wParam, lParam);
-    m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam);
+    KeepUsedKeyFromFramework(message, m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam),
+                             noFurtherProcessing);
     return CSaverHost::HandleMessage(window, message, wParam, lParam, noFurtherProcessing);
 }
 

@@ -10,6 +10,7 @@ namespace {
 // Control centres in the window's client area (the dialog sits at (20, 20)).
 constexpr int kCountSliderX = 150, kCountSliderY = 120;
 constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
+constexpr int kResolutionListX = 200, kResolutionListY = 60;
 
 class ConfigureTest : public SaverTest {
 protected:
@@ -63,6 +64,17 @@ TEST_F(ConfigureTest, WithoutAWindowManagerTheWindowTakesTheKeyboardWhenShown)
     const XWindow window = OpenSettingsWindow(saver, {});
     const WindowBox box = m_x.Box(window);
     ASSERT_LT(box.x + box.width, m_x.ScreenWidth() - 1) << "the pointer must be off the window";
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
+}
+
+TEST_F(ConfigureTest, EscapeClosesAnOpenListFirst)
+{
+    std::unique_ptr<SaverProcess> saver;
+    const XWindow window = OpenSettingsWindow(saver, {});
+    ClickInWindow(window, kResolutionListX, kResolutionListY);
+    m_x.PressKey(XK_Escape);
+    EXPECT_FALSE(saver->WaitForExit(700ms).has_value()) << "Escape ended the settings window with the list open";
     m_x.PressKey(XK_Escape);
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
 }
