@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -16,7 +17,9 @@ inline constexpr WindowBox kSecondOutput{1920, 0, 1024, 768};
 // Starts the server and points DISPLAY at it for the test (the driver and the program) and back after.
 class DummyDesktop {
 protected:
-    DummyDesktop() : m_server({{kPrimaryOutput.width, kPrimaryOutput.height}, {kSecondOutput.width, kSecondOutput.height}})
+    explicit DummyDesktop(const std::vector<testsupport::OutputSize>& outputs = {
+                              {kPrimaryOutput.width, kPrimaryOutput.height}, {kSecondOutput.width, kSecondOutput.height}})
+        : m_server(outputs)
     {
         setenv("DISPLAY", m_server.Display().c_str(), 1);
     }
@@ -29,6 +32,9 @@ protected:
 // DummyDesktop comes first, so the driver and the install see the dummy server.
 class DesktopTest : protected DummyDesktop, public SaverTest {
 protected:
+    DesktopTest() = default;
+    explicit DesktopTest(const std::vector<testsupport::OutputSize>& outputs) : DummyDesktop(outputs) {}
+
     // The screenshot goes beside the test program, for the documentation.
     static void SaveScreenshot(const ScreenImage& image, const std::string& name)
     {
