@@ -2,6 +2,10 @@
 // change of the primary output's mode while it runs.
 #include "desktop_fixture.h"
 
+#include <optional>
+
+#include <X11/Xutil.h>
+
 namespace e2e {
 namespace {
 
@@ -17,11 +21,23 @@ protected:
     int LitPixels(const WindowBox& box) { return m_x.Capture(box).CountLit(0, 0, box.width, box.height); }
 };
 
-TEST_F(SeveralOutputsTest, TheSaverHidesEveryOutputAndTheOthersAreBlack)
+enum class Manager { Bare, Openbox };
+
+class EveryOutputTest : public SeveralOutputsTest, public testing::WithParamInterface<Manager> {};
+
+TEST_P(EveryOutputTest, TheSaverHidesEveryOutputAndTheOthersAreBlack)
 {
-    // The desktop: a white window on the second output.
-    m_x.CreatePlainWindow(kSecondOutput.x + 100, 100, 600, 400, "Desktop");
-    ASSERT_GT(LitPixels(kSecondOutput), 200000);
+    std::optional<WindowManager> windowManager;
+    if (GetParam() == Manager::Openbox)
+        windowManager.emplace();
+    // The desktop: a white window on the second output, placed there by the user.
+    const XWindow desktop = m_x.CreatePlainWindow(kSecondOutput.x + 100, 100, 600, 400, "Desktop");
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(m_x.Connection(), desktop, &hints);
+    XMoveWindow(m_x.Connection(), desktop, kSecondOutput.x + 100, 100);
+    m_x.Sync();
+    ASSERT_TRUE(m_x.WaitUntil([&] { return LitPixels(kSecondOutput) > 200000; }, 3s));
     auto saver = StartSaver();
     const WindowBox box = m_x.Box(*m_x.FindWindow(kMainTitle));
     EXPECT_EQ(box.x, kPrimaryOutput.x);
@@ -31,8 +47,13 @@ TEST_F(SeveralOutputsTest, TheSaverHidesEveryOutputAndTheOthersAreBlack)
     SaveScreenshot(m_x.Capture(), "two-outputs.png");
     m_x.Click(1, kSecondOutput.x + 500, 300); // input anywhere ends the saver
     EXPECT_EQ(ExitCodeWithin(*saver), 0);
-    EXPECT_GT(LitPixels(kSecondOutput), 200000) << "the cover outlived the saver";
+    EXPECT_TRUE(m_x.WaitUntil([&] { return LitPixels(kSecondOutput) > 200000; }, 3s)) << "the cover outlived the saver";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EveryOutputTest, testing::Values(Manager::Bare, Manager::Openbox),
+                         [](const testing::TestParamInfo<Manager>& info) {
+                             return std::string(info.param == Manager::Bare ? "NoWindowManager" : "Openbox");
+                         });
 
 TEST_F(SeveralOutputsTest, TheSaverFollowsAModeChangeOfThePrimaryOutput)
 {
