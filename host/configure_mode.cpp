@@ -52,6 +52,10 @@ HRESULT CConfigureMode::Start()
 {
     try {
         ThrowIfFailed(CSaverHost::Start());
+        // A handle of our own window is no parent: the system may have reused a stale foreground
+        // window's handle for it.
+        if (m_hParent == DXUTGetHWND())
+            m_hParent = nullptr;
         if (m_hParent) {
             EnableWindow(m_hParent, FALSE);
             SetWindowPos(DXUTGetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -87,7 +91,8 @@ LRESULT CConfigureMode::HandleMessage(HWND window, UINT message, WPARAM wParam, 
                                       bool* noFurtherProcessing)
 {
     m_dialogResources.MsgProc(window, message, wParam, lParam);
-    m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam);
+    KeepUsedKeyFromFramework(message, m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam),
+                             noFurtherProcessing);
     return CSaverHost::HandleMessage(window, message, wParam, lParam, noFurtherProcessing);
 }
 

@@ -70,7 +70,8 @@ LRESULT CFullScreenMode::HandleMessage(HWND window, UINT message, WPARAM wParam,
 {
     m_dialogResources.MsgProc(window, message, wParam, lParam);
     if (OverlayVisible())
-        m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam);
+        KeepUsedKeyFromFramework(message, m_pDialog->m_dialog.MsgProc(window, message, wParam, lParam),
+                                 noFurtherProcessing);
     else if (message == WM_LBUTTONUP && GracePassed())
         PostQuitMessage(0);
     return CSaverHost::HandleMessage(window, message, wParam, lParam, noFurtherProcessing);
@@ -82,8 +83,12 @@ void CFullScreenMode::HandleKey(UINT virtualKey, bool keyDown, bool)
 {
     if (!keyDown)
         return;
-    if (virtualKey == VK_F1)
-        ShowOverlay(!OverlayVisible());
+    if (virtualKey == VK_F1 && !OverlayVisible()) {
+        // Shown again, the controls show what the record holds (after Cancel: the file's values).
+        m_pDialog->Create(m_pApp->GetSettings(), &m_dialogResources);
+        ShowOverlay(true);
+    } else if (virtualKey == VK_F1)
+        ShowOverlay(false);
     else if (!OverlayVisible() && GracePassed())
         PostQuitMessage(0);
 }

@@ -10,3 +10,10 @@ LRESULT CSaverHost::HandleMessage(HWND, UINT, WPARAM, LPARAM, bool*)
 void CSaverHost::HandleKey(UINT, bool, bool) {}
 
 void CSaverHost::HandleDialogEvent(UINT, int, CDXUTControl*) {}
+
+void CSaverHost::KeepUsedKeyFromFramework(UINT message, bool usedByDialog, bool* noFurtherProcessing)
+{
+    const bool isKey = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+    if (isKey && usedByDialog)
+        *noFurtherProcessing = true;
+}

@@ -58,6 +58,10 @@ protected:
     static void CALLBACK DialogEventCallback(UINT event, int controlId, CDXUTControl* control,
                                              void* userContext);
 
+    // A key the settings dialog used (Escape closing an open list, arrows moving a slider) is the
+    // dialog's alone: the framework's hot keys and the key callback do not see it.
+    static void KeepUsedKeyFromFramework(UINT message, bool usedByDialog, bool* noFurtherProcessing);
+
     ISaverApp* m_pApp;
 
 private:

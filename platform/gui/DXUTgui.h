@@ -72,6 +72,8 @@ public:
     size_t GetFontCount() const { return m_fonts.size(); }
     ID3DXSprite* GetSprite() const { return m_pSprite; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pDevice; }
+    // The device's back-buffer height since the last OnResetDevice; 0 while unknown.
+    UINT GetBackBufferHeight() const { return m_backBufferHeight; }
 
     void RegisterDialog(CDXUTDialog* dialog);
     void UnregisterDialog(CDXUTDialog* dialog);
@@ -83,6 +85,7 @@ private:
 
     IDirect3DDevice9* m_pDevice = nullptr;
     ID3DXSprite* m_pSprite = nullptr;
+    UINT m_backBufferHeight = 0;
     std::vector<DXUTFontNode> m_fonts;
     std::vector<CDXUTDialog*> m_dialogs;
 };
@@ -129,6 +132,8 @@ public:
     // ---- Used by the controls ----
     const DXUTFontNode* GetFont(UINT index) const;
     LONG GetFontHeight(UINT index) const; // 12 when the font is unknown
+    // Pixels from dialog row `y` down to the back buffer's bottom edge; -1 while that is unknown.
+    int GetSpaceBelow(int y) const;
     CDXUTControl* GetFocus() const { return m_pFocus; }
     void RequestFocus(CDXUTControl* control);
     void ClearFocus();

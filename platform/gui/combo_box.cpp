@@ -87,9 +87,12 @@ int CDXUTComboBox::ItemHeight() const
     return std::max<LONG>(1, m_pDialog->GetFontHeight(0));
 }
 
+// The list never runs off the back buffer: it ends at its bottom edge (a row at least) and scrolls.
 void CDXUTComboBox::UpdateDropdownLayout()
 {
-    const int listHeight = static_cast<int>(std::min<UINT>(m_dropHeight, 0x7FFF));
+    int listHeight = static_cast<int>(std::min<UINT>(m_dropHeight, 0x7FFF));
+    if (const int space = m_pDialog->GetSpaceBelow(m_bounds.bottom); space >= 0)
+        listHeight = std::min(listHeight, std::max(space - 2 * kListPadding, ItemHeight()));
     m_dropdownRect = RECT{m_bounds.left, m_bounds.bottom, m_bounds.right,
                           m_bounds.bottom + listHeight + 2 * kListPadding};
     m_dropdownTextRect = gui::Inset(m_dropdownRect, kListPadding, kListPadding);

@@ -134,6 +134,12 @@ LONG CDXUTDialog::GetFontHeight(UINT index) const
     return node && node->height > 0 ? node->height : kUnknownFontHeight;
 }
 
+int CDXUTDialog::GetSpaceBelow(int y) const
+{
+    const UINT height = m_pManager ? m_pManager->GetBackBufferHeight() : 0;
+    return height == 0 ? -1 : std::max(0, static_cast<int>(height) - (m_y + y));
+}
+
 void CDXUTDialog::SetLocation(int x, int y)
 {
     m_x = x;

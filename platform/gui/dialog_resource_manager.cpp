@@ -16,6 +16,22 @@ bool SameFaceName(const std::string& a, const std::string& b)
 
 CDXUTDialogResourceManager::CDXUTDialogResourceManager() = default;
 
+namespace {
+
+// 0 when the device cannot tell.
+UINT BackBufferHeight(IDirect3DDevice9* device)
+{
+    IDirect3DSurface9* surface = nullptr;
+    if (!device || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)) || !surface)
+        return 0;
+    D3DSURFACE_DESC desc{};
+    const HRESULT described = surface->GetDesc(&desc);
+    surface->Release();
+    return SUCCEEDED(described) ? desc.Height : 0;
+}
+
+} // namespace
+
 // Device objects are released by OnLostDevice/OnDestroyDevice, never here. Dialogs that outlive the
 // manager forget it.
 CDXUTDialogResourceManager::~CDXUTDialogResourceManager()
@@ -60,11 +76,13 @@ HRESULT CDXUTDialogResourceManager::OnResetDevice()
             keep(node.font->OnResetDevice());
     if (m_pSprite)
         keep(m_pSprite->OnResetDevice());
+    m_backBufferHeight = BackBufferHeight(m_pDevice);
     return result;
 }
 
 void CDXUTDialogResourceManager::OnLostDevice()
 {
+    m_backBufferHeight = 0;
     for (DXUTFontNode& node : m_fonts)
         if (node.font)
             node.font->OnLostDevice();

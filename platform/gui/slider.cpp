@@ -59,10 +59,14 @@ int CDXUTSlider::ValueAtX(int x) const
     return Clamp(static_cast<int>(m_min + (along * range + width / 2) / width));
 }
 
+// Three fifths of the control's height, centred on the track: the thumb at either end of its travel
+// sticks out sideways and leaves labels just under those ends readable.
 RECT CDXUTSlider::GetThumbRect() const
 {
     const int left = ThumbCenterX() - kThumbWidth / 2;
-    return RECT{left, m_bounds.top, left + kThumbWidth, m_bounds.bottom};
+    const int height = gui::Height(m_bounds) * 3 / 5;
+    const int top = (m_bounds.top + m_bounds.bottom - height) / 2;
+    return RECT{left, top, left + kThumbWidth, top + height};
 }
 
 void CDXUTSlider::SetValueByUser(int value)

@@ -10,6 +10,7 @@ namespace {
 // Control centres in the window's client area (the dialog sits at (20, 20)).
 constexpr int kCountSliderX = 150, kCountSliderY = 120;
 constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
+constexpr int kResolutionListX = 200, kResolutionListY = 60;
 
 class ConfigureTest : public SaverTest {
 protected:
@@ -54,6 +55,29 @@ INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitchTest,
                          testing::Values(std::vector<std::string>{}, std::vector<std::string>{"/a"},
                                          std::vector<std::string>{"-s"}, std::vector<std::string>{"/c"},
                                          std::vector<std::string>{"/c:4321"}));
+
+// Keys go to the window with the focus, not to the one under the pointer.
+TEST_F(ConfigureTest, WithoutAWindowManagerTheWindowTakesTheKeyboardWhenShown)
+{
+    m_x.MovePointer(m_x.ScreenWidth() - 1, m_x.ScreenHeight() - 1);
+    std::unique_ptr<SaverProcess> saver;
+    const XWindow window = OpenSettingsWindow(saver, {});
+    const WindowBox box = m_x.Box(window);
+    ASSERT_LT(box.x + box.width, m_x.ScreenWidth() - 1) << "the pointer must be off the window";
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
+}
+
+TEST_F(ConfigureTest, EscapeClosesAnOpenListFirst)
+{
+    std::unique_ptr<SaverProcess> saver;
+    const XWindow window = OpenSettingsWindow(saver, {});
+    ClickInWindow(window, kResolutionListX, kResolutionListY);
+    m_x.PressKey(XK_Escape);
+    EXPECT_FALSE(saver->WaitForExit(700ms).has_value()) << "Escape ended the settings window with the list open";
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0);
+}
 
 TEST_F(ConfigureTest, OkStoresTheChangedCount)
 {
@@ -107,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, ConfigureEndingTest,
 enum class ParentEnding { Ok, Cancel, CloseBox, Killed };
 
 // With a window manager, the foreground window at start becomes the settings window's parent.
-class ConfigureWithParentTest : public ConfigureTest, public testing::WithParamInterface<ParentEnding> {
+class ConfigureParentTest : public ConfigureTest {
 protected:
     XWindow MakeForegroundParent()
     {
@@ -127,6 +151,21 @@ protected:
 
     WindowManager m_windowManager;
 };
+
+class ConfigureWithParentTest : public ConfigureParentTest, public testing::WithParamInterface<ParentEnding> {};
+
+// Activated by the window manager (as a click on its task bar entry does), the disabled parent still
+// never keeps the keyboard: the settings window takes it back.
+TEST_F(ConfigureParentTest, TheDisabledParentCannotTakeTheKeyboard)
+{
+    const XWindow parent = MakeForegroundParent();
+    std::unique_ptr<SaverProcess> saver;
+    OpenSettingsWindow(saver, {"/c"});
+    m_x.Activate(parent);
+    std::this_thread::sleep_for(300ms);
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0) << "the key went to the disabled parent";
+}
 
 TEST_P(ConfigureWithParentTest, DisablesTheParentWhileItRunsAndStaysAboveIt)
 {
@@ -161,16 +200,40 @@ INSTANTIATE_TEST_SUITE_P(Endings, ConfigureWithParentTest,
                          testing::Values(ParentEnding::Ok, ParentEnding::Cancel, ParentEnding::CloseBox,
                                          ParentEnding::Killed));
 
-TEST_F(ConfigureTest, WithoutParentTheWindowIsNotTopmost)
+// The window manager may still name the first run's window as active when the server hands its id to
+// the second run's window.
+TEST_F(ConfigureTest, ASecondRunUnderAWindowManagerTakesClicks)
+{
+    WindowManager windowManager;
+    for (int run = 0; run < 2; ++run) {
+        std::unique_ptr<SaverProcess> saver;
+        const XWindow window = OpenSettingsWindow(saver, {"/c"});
+        ClickInWindow(window, kOkX, kButtonY);
+        ASSERT_EQ(ExitCodeWithin(*saver, 5s), 0) << "run " << run;
+        ASSERT_TRUE(NoWindowLeft());
+    }
+}
+
+class ConfigureWithoutParentTest : public ConfigureTest,
+                                   public testing::WithParamInterface<std::vector<std::string>> {};
+
+// Also /c with nothing in the foreground: the window manager's own focus window is no parent.
+TEST_P(ConfigureWithoutParentTest, TheWindowIsNotTopmost)
 {
     WindowManager windowManager;
     std::unique_ptr<SaverProcess> saver;
-    const XWindow window = OpenSettingsWindow(saver, {});
+    const XWindow window = OpenSettingsWindow(saver, GetParam());
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(m_x.HasNetWmState(window, "_NET_WM_STATE_ABOVE"));
     ClickInWindow(window, kCancelX, kButtonY);
     EXPECT_EQ(ExitCodeWithin(*saver), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Switches, ConfigureWithoutParentTest,
+                         testing::Values(std::vector<std::string>{}, std::vector<std::string>{"/c"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.param.empty() ? std::string("NoSwitch") : std::string("C");
+                         });
 
 } // namespace
 } // namespace e2e

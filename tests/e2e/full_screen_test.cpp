@@ -126,6 +126,31 @@ TEST_F(FullScreenTest, CancelRestoresTheFileAndWritesNothing)
     EXPECT_EQ(m_install.ReadSettings(), "[Particle]\nCount=20\n");
 }
 
+// Shown again after Cancel, the controls show the file's values: a step of the count slider starts
+// from the stored count, not from the cancelled edit.
+TEST_F(FullScreenTest, AfterCancelTheOverlayShowsWhatTheFileHolds)
+{
+    m_install.WriteSettings("[Particle]\nCount=20\n");
+    auto saver = StartSaver();
+    m_x.PressKey(XK_F1);
+    ASSERT_TRUE(OverlayShown());
+    m_x.Click(1, kCountSliderX, kCountSliderY);
+    m_x.PressKey(XK_End);
+    m_x.Click(1, kCancelX, kButtonY);
+    ASSERT_TRUE(OverlayHidden());
+    std::this_thread::sleep_for(1100ms);
+    m_x.PressKey(XK_F1);
+    ASSERT_TRUE(OverlayShown());
+    m_x.PressKey(XK_Tab); // the resolution list
+    m_x.PressKey(XK_Tab); // the count slider
+    m_x.PressKey(XK_Left);
+    m_x.Click(1, kOkX, kButtonY);
+    ASSERT_TRUE(m_x.WaitUntil([&] { return m_install.ReadSettings().value_or("").find("Size=") != std::string::npos; }, 3s));
+    EXPECT_NE(m_install.ReadSettings()->find("Count=19\n"), std::string::npos) << *m_install.ReadSettings();
+    m_x.PressKey(XK_Escape);
+    EXPECT_EQ(ExitCodeWithin(*saver), 0);
+}
+
 TEST_F(FullScreenTest, ResetKeepsTheOverlayOpenAndWritesNothing)
 {
     auto saver = StartSaver();

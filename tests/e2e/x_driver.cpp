@@ -273,7 +273,19 @@ WindowManager::WindowManager()
             return present;
         },
         std::chrono::seconds(10));
-    if (!managed)
+    // Openbox announces itself before it manages new windows: it is ready once it maps a probe window.
+    const bool mapsWindows = managed && driver.WaitUntil(
+        [&] {
+            const ::Window probe = XCreateSimpleWindow(driver.Connection(), driver.Root(), 0, 0, 1, 1, 0, 0, 0);
+            XMapWindow(driver.Connection(), probe);
+            driver.Sync();
+            const bool shown = driver.WaitUntil([&] { return driver.IsShown(probe); }, std::chrono::milliseconds(200));
+            XDestroyWindow(driver.Connection(), probe);
+            driver.Sync();
+            return shown;
+        },
+        std::chrono::seconds(10));
+    if (!mapsWindows)
         throw std::runtime_error("openbox did not start");
 }
 

@@ -5,6 +5,8 @@
 #include "offscreen_device.h"
 #include "settings/settings_dialog.h"
 
+#include <gui_rect.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +194,55 @@ TEST_F(DialogDrawingTest, HiddenDialogDrawsNothing)
             lit += !IsBlack(pixels.At(x, y));
     EXPECT_EQ(0, lit);
 }
+
+// The dummy X server's 27 modes in a 300-pixel back buffer: the list ends at the bottom edge and
+// scrolls to its last item.
+TEST_F(DialogDrawingTest, AListLongerThanTheSpaceBelowEndsAtTheBottomEdgeAndScrolls)
+{
+    auto* combo =
+        static_cast<CDXUTComboBox*>(m_pDialog->m_dialog.GetControl(ResolutionCombo, DXUT_CONTROL_COMBOBOX));
+    ASSERT_NE(nullptr, combo);
+    constexpr int kModes = 27;
+    for (int i = 0; i < kModes; ++i)
+        combo->AddItem(("mode " + std::to_string(i)).c_str(), nullptr);
+    combo->SetDropHeight(kModes * 12);
+    ClickAt(180, 40);
+    ASSERT_TRUE(combo->IsOpened());
+    EXPECT_LE(combo->GetDropdownRect().bottom + kTop, 300);
+    EXPECT_TRUE(combo->HasScrollBar());
+    const BgraPixels open = Render();
+    EXPECT_GE(InkCount(open, RECT{142, 280, 250, 298}), 10) << "items down to the bottom edge";
+    for (int notch = 0; notch < kModes; ++notch)
+        m_pDialog->m_dialog.MsgProc(nullptr, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_TRUE(gui::Contains(combo->GetDropdownRect(), POINT{150, combo->GetItemRect(kModes - 1).bottom - 1}))
+        << "the last item scrolled into the list";
+}
+
+struct RangeEnd {
+    const char* name;
+    int value;          // of the count slider, with the thumb at one end of its track
+    RECT label;         // that end's range label, back-buffer pixels
+};
+
+class SliderThumbTest : public DialogDrawingTest, public testing::WithParamInterface<RangeEnd> {};
+
+// The thumb at the end of its track leaves the range label under that end as it is with the thumb in
+// the middle.
+TEST_P(SliderThumbTest, TheThumbAtTheEndOfTheTrackLeavesTheRangeLabelReadable)
+{
+    m_record.m_particleCount = 500;
+    m_pDialog->Create(&m_record, &m_manager);
+    const std::string clear = InkPattern(Render(), GetParam().label);
+    ASSERT_GE(std::count(clear.begin(), clear.end(), '#'), 10) << "no label there";
+    m_record.m_particleCount = GetParam().value;
+    m_pDialog->Create(&m_record, &m_manager);
+    EXPECT_EQ(InkPattern(Render(), GetParam().label), clear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SliderThumbTest,
+                         testing::Values(RangeEnd{"Minimum", 6, RECT{130, 120, 150, 140}},
+                                         RangeEnd{"Maximum", 1000, RECT{260, 120, 290, 140}}),
+                         [](const testing::TestParamInfo<RangeEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogDrawingTest, OpenListIsDrawnOverTheControlsBelowIt)
 {

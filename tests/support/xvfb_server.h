@@ -1,6 +1,8 @@
 // A private X server for one test process: Xvfb on a display number it picks itself.
 #pragma once
 
+#include "x_server_process.h"
+
 #include <string>
 
 namespace testsupport {
@@ -9,15 +11,11 @@ class XvfbServer {
 public:
     // Starts Xvfb with one screen of the given size and depth 24; throws std::runtime_error on failure.
     explicit XvfbServer(int width = 1024, int height = 768);
-    ~XvfbServer();
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
 
-    const std::string& Display() const { return m_display; } // ":N"
+    const std::string& Display() const { return m_process.Display(); } // ":N"
 
 private:
-    int m_pid = -1;
-    std::string m_display;
+    XServerProcess m_process;
 };
 
 // The server of the running test program (started by the xvfb main before the first test).

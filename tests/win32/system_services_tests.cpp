@@ -125,6 +125,43 @@ TEST_F(NamedMutex, ClosingReleasesIt)
     CloseHandle(again);
 }
 
+struct DesktopPair {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool sameDesktop;
+};
+
+class NamedMutexPerDesktop : public NamedMutex, public testing::WithParamInterface<DesktopPair> {
+protected:
+    void TearDown() override
+    {
+        NamedMutex::TearDown();
+        setenv("DISPLAY", m_display.c_str(), 1);
+    }
+    const std::string m_display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+};
+
+// The single copy is per desktop, as a named mutex is per session: one X display, whatever screen.
+TEST_P(NamedMutexPerDesktop, ASecondHolderOnlySeesTheMutexOfItsOwnDisplay)
+{
+    setenv("DISPLAY", GetParam().first, 1);
+    HANDLE first = CreateMutexA(nullptr, TRUE, "Qlux");
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    setenv("DISPLAY", GetParam().second, 1);
+    HANDLE second = CreateMutexA(nullptr, TRUE, "Qlux");
+    EXPECT_EQ(GetLastError(), GetParam().sameDesktop ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    CloseHandle(second);
+    CloseHandle(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NamedMutexPerDesktop,
+                         testing::Values(DesktopPair{"SameDisplay", ":3", ":3", true},
+                                         DesktopPair{"OtherScreenOfTheDisplay", ":3", ":3.1", true},
+                                         DesktopPair{"OtherDisplay", ":3", ":4", false},
+                                         DesktopPair{"OtherHost", "alpha:3", "beta:3", false}),
+                         [](const testing::TestParamInfo<DesktopPair>& info) { return std::string(info.param.name); });
+
 LRESULT CALLBACK NoProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);

@@ -2,9 +2,11 @@
 // X connection that also plays the foreign program owning a parent window.
 #include <gtest/gtest.h>
 
+#include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -537,6 +539,102 @@ TEST_F(WindowTest, ForegroundFollowsTheFocusWithoutAWindowManager)
     EXPECT_EQ(GetForegroundWindow(), window);
     EXPECT_FALSE(ReceivedOf(WM_SETFOCUS, window).empty());
     EXPECT_EQ(ReceivedOf(WM_ACTIVATEAPP, window).size(), 1u);
+}
+
+// What a window manager leaves on the root: its check window (1 x 1, off screen, override-redirect, as
+// openbox makes it) and, when asked, an active window. Removed again at the end of the test.
+class ForegroundTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        XDeleteProperty(m_foreign, DefaultRootWindow(m_foreign), AtomOf("_NET_ACTIVE_WINDOW"));
+        XDeleteProperty(m_foreign, DefaultRootWindow(m_foreign), AtomOf("_NET_SUPPORTING_WM_CHECK"));
+        XSetInputFocus(m_foreign, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(m_foreign, False);
+        WindowTest::TearDown();
+    }
+    ::Atom AtomOf(const char* name) { return XInternAtom(m_foreign, name, False); }
+    ::Window PlayWindowManager()
+    {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        const ::Window check = XCreateWindow(m_foreign, DefaultRootWindow(m_foreign), -100, -100, 1, 1, 0,
+                                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect,
+                                             &attributes);
+        for (::Window on : {DefaultRootWindow(m_foreign), check})
+            XChangeProperty(m_foreign, on, AtomOf("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check), 1);
+        XMapWindow(m_foreign, check);
+        XSync(m_foreign, False);
+        return check;
+    }
+    void NameActive(::Window window)
+    {
+        XChangeProperty(m_foreign, DefaultRootWindow(m_foreign), AtomOf("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&window), 1);
+        XSync(m_foreign, False);
+    }
+};
+
+TEST_F(ForegroundTest, TheActiveWindowOfTheWindowManagerIsTheForegroundWindow)
+{
+    PlayWindowManager();
+    const ::Window foreign = CreateForeignWindow(10, 10, 100, 100);
+    NameActive(foreign);
+    EXPECT_EQ(GetForegroundWindow(), xwin::HwndOf(foreign));
+}
+
+TEST_F(ForegroundTest, AnActiveWindowThatNoLongerExistsIsNoForegroundWindow)
+{
+    PlayWindowManager();
+    const ::Window gone = CreateForeignWindow(10, 10, 100, 100);
+    XDestroyWindow(m_foreign, gone);
+    NameActive(gone);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+// The window manager still names the window of an earlier program whose id the server gave ours.
+TEST_F(ForegroundTest, AStaleActiveWindowNamingOneOfOursThatWasNeverActivatedIsNoForegroundWindow)
+{
+    PlayWindowManager();
+    HWND ours = CreateTopLevel();
+    NameActive(xwin::XWindowOf(ours));
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+// Openbox focuses its check window while no client has the focus, before it names any active window.
+TEST_F(ForegroundTest, TheWindowManagersOwnFocusWindowIsNoForegroundWindow)
+{
+    const ::Window check = PlayWindowManager();
+    XDeleteProperty(m_foreign, DefaultRootWindow(m_foreign), AtomOf("_NET_ACTIVE_WINDOW"));
+    XSetInputFocus(m_foreign, check, RevertToPointerRoot, CurrentTime);
+    XSync(m_foreign, False);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+// A full-screen device showing a 200 x 300 back buffer at half size in the client area's 100 x 150
+// pixels from x = 50: the program sees mouse input and the pointer as after a switch to 200 x 300.
+TEST_F(WindowTest, AScaledPictureGivesMouseInputAndThePointerInBackBufferPixels)
+{
+    HWND window = CreateTopLevel();
+    win32::SetScaledPicture(window, RECT{50, 0, 150, 150}, SIZE{200, 300});
+    FocusAndPoint(window, 60, 30);
+    POINT pointer{};
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, 21);
+    EXPECT_EQ(pointer.y, 61);
+    Click(Button1);
+    ASSERT_TRUE(PumpUntil([&] { return !ReceivedOf(WM_LBUTTONDOWN, window).empty(); }));
+    EXPECT_EQ(GET_X_LPARAM(ReceivedOf(WM_LBUTTONDOWN, window).back().lParam), 21);
+    EXPECT_EQ(GET_Y_LPARAM(ReceivedOf(WM_LBUTTONDOWN, window).back().lParam), 61);
+
+    ASSERT_TRUE(SetCursorPos(199, 0)); // the back buffer's top-right pixel: the picture's
+    win32::ClearScaledPicture(window);
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    POINT client = pointer;
+    ScreenToClient(window, &client);
+    EXPECT_EQ(client.x, 149);
+    EXPECT_EQ(client.y, 0);
 }
 
 TEST_F(WindowTest, ScreenMetricsAreThePrimaryOutputsSize)

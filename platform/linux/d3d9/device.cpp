@@ -5,6 +5,9 @@
 #include "d3d9/display_modes.h"
 #include "d3d9/presentation_parameters.h"
 
+#include "d3d9/presenter.h"
+
+#include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
 namespace d3d9gl {
@@ -65,6 +68,8 @@ CDevice::~CDevice()
     BindTexture(nullptr);
     if (m_fullScreen)
         m_fullScreen->Leave();
+    if (m_window)
+        win32::ClearScaledPicture(m_window);
     glDeleteSamplers(1, &m_sampler);
     m_direct3d.Release();
 }
@@ -73,7 +78,12 @@ bool CDevice::MakeCurrent() { return m_context->MakeCurrent(); }
 
 int CDevice::MaxTextureSize() const { return m_direct3d.Display().MaxTextureSize(); }
 
-HRESULT CDevice::TestCooperativeLevel() { return D3D_OK; }
+// A change of the outputs' layout under a full-screen device loses it, as a mode switch by someone
+// else does: the reset that follows lays the window out on the outputs as they are now.
+HRESULT CDevice::TestCooperativeLevel()
+{
+    return m_fullScreen && m_fullScreen->LayoutChanged() ? D3DERR_DEVICENOTRESET : D3D_OK;
+}
 
 HRESULT CDevice::GetDeviceCaps(D3DCAPS9* caps)
 {
@@ -132,10 +142,25 @@ void CDevice::ApplyWindowMode(bool fullScreen)
 {
     if (!m_fullScreen)
         return;
-    if (fullScreen)
+    if (fullScreen) {
         m_fullScreen->Enter();
-    else
+        const RECT output = xwin::PrimaryOutputRect();
+        UpdateScaledPicture(output.right - output.left, output.bottom - output.top);
+    } else {
         m_fullScreen->Leave();
+        win32::ClearScaledPicture(m_window);
+    }
+}
+
+// Mouse input and the pointer position of a full-screen window follow the picture, as the screen
+// would after a real switch to the back buffer's size.
+void CDevice::UpdateScaledPicture(int windowWidth, int windowHeight)
+{
+    if (!m_window || m_parameters.Windowed)
+        return;
+    const int width = static_cast<int>(m_backBuffer.Width()), height = static_cast<int>(m_backBuffer.Height());
+    win32::SetScaledPicture(m_window, PictureRect(width, height, windowWidth, windowHeight),
+                            SIZE{static_cast<LONG>(width), static_cast<LONG>(height)});
 }
 
 // As after a D3D reset: every state at its default, no texture, the whole back buffer as viewport

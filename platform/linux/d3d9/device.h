@@ -81,6 +81,7 @@ private:
 
     HRESULT ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parameters);
     void ApplyWindowMode(bool fullScreen);
+    void UpdateScaledPicture(int windowWidth, int windowHeight);
     void RestoreDefaultStates();
     void BindTexture(CTexture* texture);
     // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none.

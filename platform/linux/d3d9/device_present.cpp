@@ -11,6 +11,8 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // The whole back buffer goes to the device window: no partial presents, no other window.
     if (sourceRect || destRect || dirtyRegion || (destWindowOverride && destWindowOverride != m_window))
         return D3DERR_INVALIDCALL;
+    if (m_fullScreen && m_fullScreen->LayoutChanged())
+        return D3DERR_DEVICELOST;
     if (!MakeCurrent())
         return D3DERR_DRIVERINTERNALERROR;
     if (!m_context->HasWindow()) {
@@ -25,6 +27,7 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         m_context->SwapBuffers();
         m_presentedWidth = width;
         m_presentedHeight = height;
+        UpdateScaledPicture(width, height);
     }
     ClearWindowFramebuffer();
     BlitAspectFit(m_backBuffer.Framebuffer(), static_cast<int>(m_backBuffer.Width()),

@@ -1,5 +1,6 @@
 #include "d3d9/full_screen_window.h"
 
+#include "win32/output_covers.h"
 #include "win32/window_manager_hints.h"
 #include "win32/x_display.h"
 
@@ -61,9 +62,35 @@ bool WaitUntilViewable(Display* display, ::Window window)
 
 } // namespace
 
+bool FullScreenWindow::LayoutChanged() const
+{
+    return m_active && xwin::OutputLayoutGeneration() != m_layoutGeneration;
+}
+
+// The window over the primary output as it is now, the other outputs covered.
+void FullScreenWindow::FollowOutputs()
+{
+    Display* display = xwin::XDisplay();
+    m_layoutGeneration = xwin::OutputLayoutGeneration();
+    const RECT primary = xwin::PrimaryOutputRect();
+    XMoveResizeWindow(display, m_window, primary.left, primary.top, static_cast<unsigned>(primary.right - primary.left),
+                      static_cast<unsigned>(primary.bottom - primary.top));
+    std::vector<RECT> others = xwin::OutputRects();
+    std::erase_if(others, [&](const RECT& output) {
+        return output.left == primary.left && output.top == primary.top && output.right == primary.right &&
+               output.bottom == primary.bottom;
+    });
+    win32::CoverOutputs(xwin::HwndOf(m_window), others);
+}
+
 void FullScreenWindow::Enter()
 {
     Display* display = xwin::XDisplay();
+    if (m_active && display) {
+        FollowOutputs();
+        XSync(display, False);
+        return;
+    }
     XWindowAttributes attributes;
     if (m_active || !display || !XGetWindowAttributes(display, m_window, &attributes))
         return;
@@ -72,7 +99,6 @@ void FullScreenWindow::Enter()
     m_savedWidth = static_cast<unsigned>(attributes.width);
     m_savedHeight = static_cast<unsigned>(attributes.height);
     m_managed = WindowManagerRuns(display);
-    const RECT output = xwin::PrimaryOutputRect();
     if (m_managed) {
         SetDecorations(display, m_window, false);
         win32::ChangeNetWmState(m_window, "_NET_WM_STATE_FULLSCREEN", true);
@@ -80,8 +106,7 @@ void FullScreenWindow::Enter()
         SetOverrideRedirect(display, m_window, true);
     }
     XSetWindowBorderWidth(display, m_window, 0);
-    XMoveResizeWindow(display, m_window, output.left, output.top, static_cast<unsigned>(output.right - output.left),
-                      static_cast<unsigned>(output.bottom - output.top));
+    FollowOutputs();
     XMapRaised(display, m_window);
     XSync(display, False);
     if (WaitUntilViewable(display, m_window))
@@ -96,6 +121,7 @@ void FullScreenWindow::Leave()
     if (!m_active || !display)
         return;
     m_active = false;
+    win32::UncoverOutputs(xwin::HwndOf(m_window));
     if (m_managed) {
         win32::ChangeNetWmState(m_window, "_NET_WM_STATE_FULLSCREEN", false);
         SetDecorations(display, m_window, true);

@@ -19,6 +19,12 @@ RECT AspectFitRect(int sourceWidth, int sourceHeight, int destWidth, int destHei
     return RECT{left, bottom, static_cast<LONG>(left + width), static_cast<LONG>(bottom + height)};
 }
 
+RECT PictureRect(int sourceWidth, int sourceHeight, int destWidth, int destHeight)
+{
+    const RECT fit = AspectFitRect(sourceWidth, sourceHeight, destWidth, destHeight);
+    return RECT{fit.left, destHeight - fit.bottom, fit.right, destHeight - fit.top};
+}
+
 void ClearWindowFramebuffer()
 {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -12,6 +12,9 @@ namespace d3d9gl {
 // as in GL window coordinates, so `top` is the lower edge and `bottom` the upper one.
 RECT AspectFitRect(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
 
+// The same rectangle with y running downward, as window coordinates.
+RECT PictureRect(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
+
 // Clears the current window's default framebuffer to black; GL brings the window surface up to the
 // window's current size on the way. Leaves the scissor test off and all colour channels writable.
 void ClearWindowFramebuffer();

@@ -2,6 +2,7 @@
 #include "win32/cursor_state.h"
 
 #include "win32/input_ownership.h"
+#include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
@@ -156,7 +157,7 @@ BOOL GetCursorPos(LPPOINT point)
     int y = 0;
     unsigned mask = 0;
     XQueryPointer(display, xwin::RootXWindow(), &root, &child, &rootX, &rootY, &x, &y, &mask);
-    *point = POINT{rootX, rootY};
+    *point = win32::RootToPicture(POINT{rootX, rootY});
     return TRUE;
 }
 
@@ -165,7 +166,8 @@ BOOL SetCursorPos(int x, int y)
     Display* display = xwin::XDisplay();
     if (!display)
         return FALSE;
-    XWarpPointer(display, None, xwin::RootXWindow(), 0, 0, 0, 0, x, y);
+    const POINT root = win32::PictureToRoot(POINT{x, y});
+    XWarpPointer(display, None, xwin::RootXWindow(), 0, 0, 0, 0, root.x, root.y);
     XFlush(display);
     return TRUE;
 }

@@ -1,10 +1,36 @@
 // The foreground window (_NET_ACTIVE_WINDOW, else the X input focus) and the topmost state.
 #include "win32/foreground_and_topmost.h"
 
+#include "win32/input_ownership.h"
 #include "win32/window_manager_hints.h"
 #include "win32/x_display.h"
 
+#include <X11/Xatom.h>
+
 namespace win32 {
+
+namespace {
+
+// A window that can be in the foreground: an existing, viewable, managed top-level window. Not the
+// window manager's own check window (some managers focus it while no client has the focus), not an
+// override-redirect window, and not one of ours that is not active: the X server hands out the id of
+// a destroyed window again, and a window manager may still name the destroyed one as active.
+bool CanBeForeground(::Window window)
+{
+    if (window == None || window == PointerRoot || window == xwin::RootXWindow())
+        return false;
+    if (FindOurWindow(window))
+        return ApplicationActive();
+    const auto check = Property32(xwin::RootXWindow(), xwin::XAtom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
+    if (check.size() == 1 && check[0] == window)
+        return false;
+    XWindowAttributes attributes{};
+    xwin::XErrorTrap trap;
+    const Status status = XGetWindowAttributes(xwin::XDisplay(), window, &attributes);
+    return !trap.Failed() && status != 0 && attributes.map_state == IsViewable && !attributes.override_redirect;
+}
+
+} // namespace
 
 void SetTopmostStyle(WindowState& state, bool topmost)
 {
@@ -27,15 +53,12 @@ HWND GetForegroundWindow()
     if (!display)
         return nullptr;
     bool supported = false;
-    const ::Window active = win32::ActiveWindow(supported);
-    if (supported)
-        return active == None ? nullptr : xwin::HwndOf(active);
-    ::Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == xwin::RootXWindow())
-        return nullptr;
-    return xwin::HwndOf(focus);
+    ::Window candidate = win32::ActiveWindow(supported);
+    if (!supported) {
+        int revert = 0;
+        XGetInputFocus(display, &candidate, &revert);
+    }
+    return win32::CanBeForeground(candidate) ? xwin::HwndOf(candidate) : nullptr;
 }
 
 // Asks the window manager to activate the window, or without one raises it and gives it the focus.

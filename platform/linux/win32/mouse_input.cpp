@@ -2,6 +2,8 @@
 
 #include "win32/key_state.h"
 #include "win32/message_queue.h"
+#include "win32/output_covers.h"
+#include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
@@ -55,6 +57,21 @@ WPARAM KeyFlags(unsigned state)
     return flags;
 }
 
+// Coordinates as the window's program sees them: back-buffer pixels while it shows a scaled picture.
+LPARAM ClientPosition(::Window window, int x, int y)
+{
+    const POINT point = ClientToPicture(xwin::HwndOf(window), POINT{x, y});
+    return MAKELPARAM(point.x, point.y);
+}
+
+LPARAM ScreenPosition(int rootX, int rootY)
+{
+    const POINT point = RootToPicture(POINT{rootX, rootY});
+    return MAKELPARAM(point.x, point.y);
+}
+
+void NotePointer(int rootX, int rootY) { NotePointerPosition(RootToPicture(POINT{rootX, rootY})); }
+
 const WindowState* InputTarget(::Window window)
 {
     const WindowState* state = FindOurWindow(window);
@@ -80,14 +97,16 @@ void TranslateWheel(const XButtonEvent& event)
         return;
     const short delta = event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
     PostInputMessage(xwin::HwndOf(event.window), WM_MOUSEWHEEL, MAKEWPARAM(KeyFlags(event.state), delta),
-                     MAKELPARAM(event.x_root, event.y_root));
+                     ScreenPosition(event.x_root, event.y_root));
 }
 
 } // namespace
 
-void TranslateButtonEvent(const XButtonEvent& event)
+void TranslateButtonEvent(const XButtonEvent& original)
 {
-    NotePointerPosition(POINT{event.x_root, event.y_root});
+    XButtonEvent event = original;
+    RetargetCoverInput(event.window, event.x, event.y, event.x_root, event.y_root);
+    NotePointer(event.x_root, event.y_root);
     if (event.button == Button4 || event.button == Button5) {
         TranslateWheel(event);
         return;
@@ -102,15 +121,18 @@ void TranslateButtonEvent(const XButtonEvent& event)
         return;
     const WPARAM flags = down ? (KeyFlags(event.state) | button.flag) : (KeyFlags(event.state) & ~button.flag);
     const UINT message = !down ? button.up : IsDoubleClick(*state, event) ? button.doubleClick : button.down;
-    PostInputMessage(xwin::HwndOf(event.window), message, flags, MAKELPARAM(event.x, event.y));
+    PostInputMessage(xwin::HwndOf(event.window), message, flags, ClientPosition(event.window, event.x, event.y));
 }
 
-void TranslateMotionEvent(const XMotionEvent& event)
+void TranslateMotionEvent(const XMotionEvent& original)
 {
-    NotePointerPosition(POINT{event.x_root, event.y_root});
+    XMotionEvent event = original;
+    RetargetCoverInput(event.window, event.x, event.y, event.x_root, event.y_root);
+    NotePointer(event.x_root, event.y_root);
     if (!InputTarget(event.window))
         return;
-    PostInputMessage(xwin::HwndOf(event.window), WM_MOUSEMOVE, KeyFlags(event.state), MAKELPARAM(event.x, event.y));
+    PostInputMessage(xwin::HwndOf(event.window), WM_MOUSEMOVE, KeyFlags(event.state),
+                     ClientPosition(event.window, event.x, event.y));
 }
 
 } // namespace win32

@@ -1,5 +1,7 @@
-// Named mutexes between processes: an exclusive flock on a lock file named after the mutex. The lock
-// belongs to the open file, so it dies with the process and a killed program never blocks the next.
+// Named mutexes between processes: an exclusive flock on a lock file named after the mutex and the X
+// display. A named mutex belongs to one session (one desktop), so each X display has its own: copies on
+// two displays never see each other. The lock belongs to the open file, so it dies with the process and
+// a killed program never blocks the next.
 #include "win32/kernel_handles.h"
 
 #include <cerrno>
@@ -12,12 +14,30 @@
 
 namespace {
 
+// "host:number" of $DISPLAY without the screen (":1.0" and ":1" are one desktop), '/' made harmless;
+// empty without a display.
+std::string DesktopName()
+{
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display)
+        return "";
+    std::string name = display;
+    const size_t colon = name.rfind(':');
+    if (const size_t dot = name.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
+        name.erase(dot);
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return "@" + name;
+}
+
 // $XDG_RUNTIME_DIR is private to the user; the shared temp folder gets the user id in the file name.
 std::string LockFilePath(const std::string& name)
 {
     std::string safeName;
     for (char c : name)
         safeName += (c == '/' || c == '\\') ? '_' : c;
+    safeName += DesktopName();
     if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return std::string(runtime) + "/sparkdrift-mutex-" + safeName + ".lock";
     const char* temp = getenv("TMPDIR");

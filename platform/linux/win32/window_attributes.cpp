@@ -146,6 +146,8 @@ BOOL ShowWindow(HWND window, int command)
             ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_VERT", true);
             ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_HORZ", true);
         }
+        // Every supported command but the minimised one activates the window.
+        state->activateWhenMapped = !state->isChild && command != SW_SHOWMINIMIZED;
         XMapRaised(display, state->xid);
         if (command == SW_SHOWMINIMIZED && !state->isChild)
             XIconifyWindow(display, state->xid, DefaultScreen(display));

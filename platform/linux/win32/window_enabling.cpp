@@ -1,7 +1,7 @@
 // Enabling and disabling windows. Our windows carry a flag that keeps mouse and key messages away.
 // A foreign window is disabled by an input-only window of ours laid over it as its top child, which
 // takes every click; our top-level windows are transient for it meanwhile, so the window manager keeps
-// them above it. The X server destroys the cover with our connection, so a foreign window is never
+// them above it, and whenever it gets the keyboard focus our window takes it back. The X server destroys the cover with our connection, so a foreign window is never
 // left blocked after this process ends.
 #include "win32/window_enabling.h"
 
@@ -25,6 +25,7 @@ constexpr unsigned kCoverSize = 16384;
 struct Cover {
     ::Window foreign;
     ::Window cover;
+    long foreignEventMask; // what we selected on the foreign window before
 };
 
 std::vector<Cover>& Covers()
@@ -60,6 +61,17 @@ void RetargetTransients(::Window previous, ::Window target)
     trap.Failed();
 }
 
+// Our events on the foreign window: its focus changes as well while it is disabled.
+long WatchFocusOf(::Window foreign)
+{
+    Display* display = xwin::XDisplay();
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, foreign, &attributes))
+        return NoEventMask;
+    XSelectInput(display, foreign, attributes.your_event_mask | FocusChangeMask);
+    return attributes.your_event_mask;
+}
+
 bool CoverForeignWindow(::Window foreign)
 {
     Display* display = xwin::XDisplay();
@@ -70,10 +82,11 @@ bool CoverForeignWindow(::Window foreign)
     const ::Window cover = XCreateWindow(display, foreign, 0, 0, kCoverSize, kCoverSize, 0, 0, InputOnly,
                                          CopyFromParent, CWEventMask | CWDontPropagate, &attributes);
     XMapRaised(display, cover);
+    const long eventMask = WatchFocusOf(foreign);
     if (trap.Failed())
         return false;
     const ::Window previous = DisabledForeignWindow();
-    Covers().push_back(Cover{foreign, cover});
+    Covers().push_back(Cover{foreign, cover, eventMask});
     RetargetTransients(previous, foreign);
     return true;
 }
@@ -82,9 +95,11 @@ void UncoverForeignWindow(::Window foreign)
 {
     Cover* cover = FindCover(foreign);
     const ::Window coverWindow = cover->cover;
+    const long eventMask = cover->foreignEventMask;
     std::erase_if(Covers(), [&](const Cover& each) { return each.foreign == foreign; });
     RetargetTransients(foreign, DisabledForeignWindow());
     xwin::XErrorTrap trap;
+    XSelectInput(xwin::XDisplay(), foreign, eventMask);
     XDestroyWindow(xwin::XDisplay(), coverWindow);
     trap.Failed();
 }
@@ -104,6 +119,22 @@ bool HandleCoverDestroyed(::Window window)
         return true;
     }
     return false;
+}
+
+bool HandleDisabledWindowFocus(const XFocusChangeEvent& event)
+{
+    if (event.type != FocusIn || !FindCover(event.window))
+        return false;
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab)
+        return true;
+    for (HWND window : OurWindows()) {
+        const WindowState* state = FindOurWindow(window);
+        if (state && state->transientFor == event.window && IsWindowVisible(window)) {
+            SetForegroundWindow(window);
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace win32

@@ -12,4 +12,8 @@ namespace win32 {
 // `window` was one.
 bool HandleCoverDestroyed(::Window window);
 
+// A disabled foreign window got the keyboard focus: our window above it takes the focus back. True
+// when `event` concerned a disabled foreign window.
+bool HandleDisabledWindowFocus(const XFocusChangeEvent& event);
+
 } // namespace win32

@@ -20,6 +20,9 @@ bool IsMapped(::Window window);
 // that the window manager reads when it maps the window.
 void ChangeNetWmState(::Window window, const char* state, bool add);
 
+// Whether an EWMH window manager runs (its check window exists).
+bool WindowManagerRuns();
+
 // _NET_ACTIVE_WINDOW; `supported` tells whether the property exists.
 ::Window ActiveWindow(bool& supported);
 void RequestActivation(::Window window);

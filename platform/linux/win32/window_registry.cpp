@@ -1,6 +1,8 @@
 #include "win32/window_registry.h"
 
 #include "win32/input_ownership.h"
+#include "win32/output_covers.h"
+#include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
 #include <unordered_map>
@@ -35,6 +37,8 @@ WindowState& AddOurWindow(std::unique_ptr<WindowState> state)
 void ForgetOurWindow(HWND window)
 {
     ForgetInputOwnership(window);
+    ClearScaledPicture(window);
+    UncoverOutputs(window);
     Windows().erase(xwin::XWindowOf(window));
 }
 

@@ -24,6 +24,7 @@ struct WindowState {
     bool enabled = true;
     bool destroying = false;
     bool needsPaint = false;
+    bool activateWhenMapped = false; // shown with a command that activates it
     std::string title;
     LONG clientWidth = 0; // as last reported by WM_SIZE
     LONG clientHeight = 0;

@@ -1,6 +1,7 @@
 #include "win32/x_display.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <string>
@@ -20,12 +21,64 @@ int RecordXError(Display*, XErrorEvent* event)
     return 0;
 }
 
+int g_randrEventBase = -1;
+unsigned long g_outputLayoutGeneration = 0;
+
+// Screen and CRTC changes come as events on the root window.
+void WatchOutputLayout(Display* display)
+{
+    int errorBase = 0;
+    if (!XRRQueryExtension(display, &g_randrEventBase, &errorBase)) {
+        g_randrEventBase = -1;
+        return;
+    }
+    XRRSelectInput(display, DefaultRootWindow(display), RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
+}
+
 Display* OpenDisplay()
 {
     Display* display = XOpenDisplay(nullptr);
-    if (display)
+    if (display) {
         XSetErrorHandler(RecordXError);
+        WatchOutputLayout(display);
+    }
     return display;
+}
+
+RECT RectOf(int x, int y, unsigned width, unsigned height)
+{
+    return RECT{x, y, static_cast<LONG>(x + static_cast<int>(width)), static_cast<LONG>(y + static_cast<int>(height))};
+}
+
+std::vector<RECT> RandrOutputRects(Display* display)
+{
+    std::vector<RECT> rects;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (!resources)
+        return rects;
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+        if (!crtc)
+            continue;
+        if (crtc->mode != None && crtc->width > 0 && crtc->height > 0)
+            rects.push_back(RectOf(crtc->x, crtc->y, crtc->width, crtc->height));
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    return rects;
+}
+
+std::vector<RECT> XineramaOutputRects(Display* display)
+{
+    std::vector<RECT> rects;
+    int count = 0;
+    XineramaScreenInfo* heads = XineramaIsActive(display) ? XineramaQueryScreens(display, &count) : nullptr;
+    for (int i = 0; i < count; ++i)
+        rects.push_back(RectOf(heads[i].x_org, heads[i].y_org, static_cast<unsigned>(heads[i].width),
+                               static_cast<unsigned>(heads[i].height)));
+    if (heads)
+        XFree(heads);
+    return rects;
 }
 
 } // namespace
@@ -67,6 +120,34 @@ RECT PrimaryOutputRect()
     }
     XRRFreeScreenResources(resources);
     return result;
+}
+
+std::vector<RECT> OutputRects()
+{
+    Display* display = XDisplay();
+    if (!display)
+        return {};
+    std::vector<RECT> rects = RandrOutputRects(display);
+    if (rects.empty())
+        rects = XineramaOutputRects(display);
+    if (rects.empty()) {
+        const int screen = DefaultScreen(display);
+        rects.push_back(RectOf(0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+                               static_cast<unsigned>(DisplayHeight(display, screen))));
+    }
+    return rects;
+}
+
+unsigned long OutputLayoutGeneration() { return g_outputLayoutGeneration; }
+
+bool TakeOutputLayoutEvent(XEvent& event)
+{
+    if (g_randrEventBase < 0 ||
+        (event.type != g_randrEventBase + RRScreenChangeNotify && event.type != g_randrEventBase + RRNotify))
+        return false;
+    XRRUpdateConfiguration(&event);
+    ++g_outputLayoutGeneration;
+    return true;
 }
 
 ::Window RootXWindow()

@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace xwin {
 
 // Opened on first use (from $DISPLAY); null when no X server can be reached. X errors on it are
@@ -18,6 +20,14 @@ inline HWND HwndOf(::Window window) { return reinterpret_cast<HWND>(static_cast<
 
 // The primary output's rectangle in root-window coordinates (XRandR), or the whole screen.
 RECT PrimaryOutputRect();
+// Every active output's rectangle (XRandR; Xinerama's heads when RandR knows none), as the desktop
+// has them now; the whole screen when neither extension tells.
+std::vector<RECT> OutputRects();
+// Grows by one whenever the server reports a change of screen size or output layout (a mode switch,
+// an output added or moved); the events arrive with the other X events.
+unsigned long OutputLayoutGeneration();
+// Takes the event when it reports such a change (Xlib's idea of the screen size follows); true then.
+bool TakeOutputLayoutEvent(XEvent& event);
 
 // The root window of the default screen (None without a display).
 ::Window RootXWindow();

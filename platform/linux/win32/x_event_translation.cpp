@@ -6,6 +6,7 @@
 #include "win32/mouse_input.h"
 #include "win32/window_enabling.h"
 #include "win32/window_lifecycle.h"
+#include "win32/window_manager_hints.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
@@ -89,6 +90,23 @@ void TranslateFocusOut(const XFocusChangeEvent& event)
     }
 }
 
+// A top-level window shown with an activating command takes the keyboard focus once it is mapped; a
+// window manager does that itself.
+void TranslateMap(const XMapEvent& event)
+{
+    WindowState* state = FindOurWindow(event.window);
+    if (state && state->activateWhenMapped) {
+        state->activateWhenMapped = false;
+        if (!WindowManagerRuns()) {
+            xwin::XErrorTrap trap;
+            XSetInputFocus(event.display, event.window, RevertToParent, CurrentTime);
+            trap.Failed();
+        }
+    }
+    RefreshPointerGrab();
+    RetryCursorClip();
+}
+
 void TranslateClientMessage(const XClientMessageEvent& event)
 {
     if (event.message_type == xwin::XAtom("WM_PROTOCOLS") && event.format == 32 &&
@@ -106,6 +124,8 @@ void TranslateDestroy(const XDestroyWindowEvent& event)
 
 void TranslateXEvent(XEvent& event)
 {
+    if (xwin::TakeOutputLayoutEvent(event))
+        return;
     switch (event.type) {
     case KeyPress:
     case KeyRelease:
@@ -126,11 +146,11 @@ void TranslateXEvent(XEvent& event)
             state->needsPaint = true;
         break;
     case MapNotify:
-        RefreshPointerGrab();
-        RetryCursorClip();
+        TranslateMap(event.xmap);
         break;
     case FocusIn:
-        TranslateFocusIn(event.xfocus);
+        if (!HandleDisabledWindowFocus(event.xfocus))
+            TranslateFocusIn(event.xfocus);
         break;
     case FocusOut:
         TranslateFocusOut(event.xfocus);
