@@ -22,6 +22,13 @@ void OnDeviceLostOrDestroyed(void*)
         g_boundSaver->OnLostDevice();
 }
 
+// The tests read the back buffer, which Direct3D 9 allows only when it is made lockable.
+bool MakeBackBufferLockable(DXUTDeviceSettings* settings, const D3DCAPS9*, void*)
+{
+    settings->pp.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    return true;
+}
+
 bool StartFramework()
 {
     static const bool started = [] {
@@ -45,7 +52,7 @@ HRESULT CreateFrameworkDevice(CParticleSaver* saver, UINT width, UINT height, ID
         return E_FAIL;
     g_nextSaver = saver;
     const HRESULT created = DXUTCreateDevice(0, true, static_cast<int>(width), static_cast<int>(height),
-                                             nullptr, nullptr, nullptr);
+                                             nullptr, MakeBackBufferLockable, nullptr);
     if (FAILED(created))
         return created;
     *device = DXUTGetD3DDevice();

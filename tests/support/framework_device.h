@@ -1,6 +1,7 @@
 // The framework's window and device for a saver outside the host (device tests, benchmarks): the
 // framework is started once per program, and each call makes a fresh windowed device whose reset
-// and loss notifications reach the given saver, as the host routes them. Needs an X server.
+// and loss notifications reach the given saver, as the host routes them; its back buffer can be read.
+// Needs a display.
 #pragma once
 
 #include "sim/particle_saver.h"

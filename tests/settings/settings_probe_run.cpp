@@ -1,0 +1,70 @@
+// Starting the probe program and reading what it prints, on each system.
+#include "settings_file_fixture.h"
+
+#include <cstdio>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace settingstest {
+
+namespace {
+
+std::string ReadAll(FILE* pipe)
+{
+    std::string output;
+    char chunk[4096];
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
+        output.append(chunk, n);
+    return output;
+}
+
+} // namespace
+
+#ifdef _WIN32
+// The build names it by its Linux path, which Wine shows on drive Z:.
+fs::path ProbeProgram()
+{
+    std::string path = SETTINGS_PROBE_PATH;
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string&,
+                               const std::string&)
+{
+    // cmd.exe takes the whole command in quotes when it starts with a quoted program name.
+    const std::string command = "\"\"" + program.string() + "\" " + arguments + " 2>&1\"";
+    FILE* pipe = _popen(command.c_str(), "rb");
+    if (!pipe)
+        return {-1, ""};
+    std::string output = ReadAll(pipe);
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    return {_pclose(pipe), output};
+}
+#else
+fs::path ProbeProgram()
+{
+    return SETTINGS_PROBE_PATH;
+}
+
+ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string& environment,
+                               const std::string& launcher)
+{
+    const std::string command = "XDG_CONFIG_HOME='" + m_config.string() + "' " + environment + " " + launcher +
+                                "'" + program.string() + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, ""};
+    const std::string output = ReadAll(pipe);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+#endif
+
+} // namespace settingstest
