@@ -1,6 +1,8 @@
 // Starting the probe program and reading what it prints, on each system.
 #include "settings_file_fixture.h"
 
+#include "build_path.h"
+
 #include <cstdio>
 
 #ifndef _WIN32
@@ -22,19 +24,12 @@ std::string ReadAll(FILE* pipe)
 
 } // namespace
 
-#ifdef _WIN32
-// The build names it by its Linux path, which Wine shows on drive Z:.
 fs::path ProbeProgram()
 {
-    std::string path = SETTINGS_PROBE_PATH;
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
+    return BuildPath(SETTINGS_PROBE_PATH);
 }
 
+#ifdef _WIN32
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string&,
                                const std::string&)
 {
@@ -48,11 +43,6 @@ ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& argum
     return {_pclose(pipe), output};
 }
 #else
-fs::path ProbeProgram()
-{
-    return SETTINGS_PROBE_PATH;
-}
-
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string& environment,
                                const std::string& launcher)
 {

@@ -1,21 +1,15 @@
 #include "scr_process.h"
 
+#include "build_path.h"
 #include "test_windows.h"
 
 #include <filesystem>
 
 namespace scrtest {
 
-// The build names it by its Linux path, which Wine shows on drive Z:.
 std::string BuiltProgramPath()
 {
-    std::string path = SPARKDRIFT_SCR;
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
+    return BuildPath(SPARKDRIFT_SCR);
 }
 
 CScrInstall::CScrInstall() : m_program(m_folder.File("sparkdrift.scr"))
