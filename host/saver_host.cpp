@@ -53,7 +53,8 @@ HRESULT CSaverHost::RunToQuit()
 
 HRESULT CSaverHost::Init()
 {
-    const HRESULT initialised = DXUTInit(false, true, true, false);
+    const bool frameworkInterface = ShowsFrameworkInterface();
+    const HRESULT initialised = DXUTInit(false, frameworkInterface, frameworkInterface, false);
     if (FAILED(initialised))
         return initialised;
     DXUTSetCursorSettings(false, true);
@@ -77,4 +78,9 @@ HRESULT CSaverHost::Start()
 void CSaverHost::Stop()
 {
     m_pApp->OnStop();
+}
+
+bool CSaverHost::ShowsFrameworkInterface() const
+{
+    return true;
 }

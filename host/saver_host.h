@@ -48,6 +48,10 @@ protected:
     virtual void HandleDialogEvent(UINT event, int controlId, CDXUTControl* control);
     virtual void HandleDeviceLost();
     virtual void HandleDeviceDestroyed();
+    // Whether the framework shows its own interface: message boxes for failures (otherwise one line
+    // on the debugger output) and its hot keys (Escape closes). A mode that another program hosts
+    // turns it off.
+    virtual bool ShowsFrameworkInterface() const;
 
     // Callbacks the modes hand on themselves, each with the host as context: the two device-selection
     // callbacks of every DXUTCreateDevice request, and the settings dialog's control-event callback.

@@ -60,16 +60,18 @@ HRESULT DXUTDisplayErrorMessage(HRESULT hr)
     const dxut::FailureReport& report = dxut::ReportFor(hr);
     state.exitCode = report.exitCode;
 
+    const char* caption = state.window.title[0] ? state.window.title : dxut::kDefaultCaption;
     char text[512];
-    std::snprintf(text, sizeof text, "%s\n\n%s (0x%08X)", report.text, DXGetErrorDescription9(hr),
-                  static_cast<unsigned>(hr));
     if (state.showMsgBoxOnError) {
+        std::snprintf(text, sizeof text, "%s\n\n%s (0x%08X)", report.text, DXGetErrorDescription9(hr),
+                      static_cast<unsigned>(hr));
         dxut::ReleaseCursor(); // the user has to reach the box
-        const char* caption = state.window.title[0] ? state.window.title : dxut::kDefaultCaption;
         MessageBoxA(DXUTGetHWND(), text, caption, MB_OK | MB_ICONERROR);
     } else {
+        // One line, so that a log read line by line keeps the whole report together.
+        std::snprintf(text, sizeof text, "%s: %s %s (0x%08X)\n", caption, report.text, DXGetErrorDescription9(hr),
+                      static_cast<unsigned>(hr));
         OutputDebugStringA(text);
-        OutputDebugStringA("\n");
     }
     return hr;
 }

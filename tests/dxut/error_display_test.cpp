@@ -57,6 +57,19 @@ TEST(ErrorDisplay, SetsADistinctExitCodeOfAtLeastTwoForEachFailure)
     DXUTShutdown(0);
 }
 
+TEST(ErrorDisplay, WithoutMessageBoxesWritesOneLineNamingTheFailure)
+{
+    ASSERT_EQ(S_OK, DXUTInit(false, false, false, false));
+    testing::internal::CaptureStderr();
+    DXUTDisplayErrorMessage(DXUTERR_CREATINGDEVICE);
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_NE(std::string::npos, text.find("The Direct3D device could not be created.")) << text;
+    EXPECT_NE(std::string::npos, text.find(DXGetErrorDescription9(DXUTERR_CREATINGDEVICE))) << text;
+    EXPECT_GE(DXUTGetExitCode(), 2);
+    DXUTShutdown(0);
+}
+
 TEST(ErrorDisplay, ShowsAMessageBoxNamingTheFailureThatReturnCloses)
 {
     ASSERT_EQ(S_OK, DXUTInit(false, true, true, false));

@@ -96,4 +96,21 @@ std::string SaverProcess::StandardError() const
     return text.str();
 }
 
+double SaverProcess::CpuSeconds() const
+{
+    std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long userTicks = 0, systemTicks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            userTicks = std::stoull(field);
+        if (i == 15)
+            systemTicks = std::stoull(field);
+    }
+    return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 } // namespace e2e

@@ -42,6 +42,7 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     void Kill(int signal);
     std::string StandardError() const; // what the program wrote to standard error so far
+    double CpuSeconds() const;          // user and system time the process has used so far
 
 private:
     int m_pid = -1;

@@ -86,6 +86,31 @@ std::vector<::Window> XDriver::ViewableWindowsNamed(const std::string& title)
     return found;
 }
 
+namespace {
+
+void CollectAll(Display* display, ::Window window, std::vector<::Window>& found)
+{
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        found.push_back(children[i]);
+        CollectAll(display, children[i], found);
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<::Window> XDriver::AllWindows()
+{
+    std::vector<::Window> found;
+    CollectAll(m_display, Root(), found);
+    return found;
+}
+
 std::optional<::Window> XDriver::FindWindow(const std::string& title)
 {
     const std::vector<::Window> found = ViewableWindowsNamed(title);
@@ -228,6 +253,12 @@ ScreenImage XDriver::Capture(const WindowBox& box)
     XSync(m_display, False);
     WaitUntil([&] { return IsShown(window); }, std::chrono::seconds(5));
     return window;
+}
+
+void XDriver::ResizePlainWindow(::Window window, int width, int height)
+{
+    XResizeWindow(m_display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(m_display, False);
 }
 
 void XDriver::DestroyPlainWindow(::Window window)

@@ -42,6 +42,8 @@ public:
     WindowBox Box(XWindow window); // in root coordinates
     bool IsShown(XWindow window);
     std::vector<XWindow> ViewableWindowsNamed(const std::string& title);
+    // Every window below the root, mapped or not.
+    std::vector<XWindow> AllWindows();
     bool HasNetWmState(XWindow window, const char* stateAtom);
     // Whether the pointer's current cursor image has any visible pixel.
     bool CursorVisible();
@@ -62,6 +64,7 @@ public:
 
     // A plain X window of the test's own (a "foreign" window for the program).
     XWindow CreatePlainWindow(int x, int y, int width, int height, const std::string& title);
+    void ResizePlainWindow(XWindow window, int width, int height);
     void DestroyPlainWindow(XWindow window);
     // Events the test's own window received since the last call: button presses.
     int TakeButtonPresses(XWindow window);

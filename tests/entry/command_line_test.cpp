@@ -20,6 +20,7 @@ TEST_P(CommandLineTest, ChoosesModeAndParent)
     EXPECT_EQ(request.mode, c.mode);
     EXPECT_EQ(request.parentIsForegroundWindow, c.parentIsForegroundWindow);
     EXPECT_EQ(reinterpret_cast<intptr_t>(request.previewParent), c.previewParent);
+    EXPECT_EQ(request.isHack, c.text[0] == '-' && c.mode == SaverMode::Full);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,7 +42,81 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"/p +77", SaverMode::Preview, false, 77},
                     CommandLineCase{"/p:4321", SaverMode::Preview, false, 0},
                     CommandLineCase{"/p", SaverMode::Preview, false, 0},
-                    CommandLineCase{"/p abc", SaverMode::Preview, false, 0}));
+                    CommandLineCase{"/p abc", SaverMode::Preview, false, 0},
+                    CommandLineCase{"/p 0x400008", SaverMode::Preview, false, 0x400008},
+                    CommandLineCase{"/p0X1aF", SaverMode::Preview, false, 0x1af},
+                    CommandLineCase{"/p 0x", SaverMode::Preview, false, 0},
+                    CommandLineCase{"/p 0755", SaverMode::Preview, false, 755},
+                    CommandLineCase{"-root", SaverMode::Full, false, 0},
+                    CommandLineCase{"--root", SaverMode::Full, false, 0},
+                    CommandLineCase{"--rooted", SaverMode::Configure, false, 0},
+                    CommandLineCase{"-x --root", SaverMode::Configure, false, 0}));
+
+struct HackCase {
+    const char* name;
+    const char* text;
+    intptr_t window;
+    int particleCount;
+    int spaceSize;
+    int maxFps;
+};
+
+class HackCommandLineTest : public testing::TestWithParam<HackCase> {};
+
+TEST_P(HackCommandLineTest, ReadsTheHackOptions)
+{
+    const HackCase& c = GetParam();
+    const RunRequest request = ParseCommandLine(c.text);
+    EXPECT_TRUE(request.isHack);
+    EXPECT_EQ(request.mode, SaverMode::Full);
+    EXPECT_EQ(request.error, "");
+    EXPECT_EQ(reinterpret_cast<intptr_t>(request.hack.window), c.window);
+    EXPECT_EQ(request.hack.particleCount, c.particleCount);
+    EXPECT_EQ(request.hack.spaceSize, c.spaceSize);
+    EXPECT_EQ(request.hack.maxFps, c.maxFps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HackCommandLineTest,
+    testing::Values(HackCase{"RootAlone", "--root", 0, 100, 1000, 60},
+                    HackCase{"OneDashRoot", "-root", 0, 100, 1000, 60},
+                    HackCase{"HexWindow", "--window-id 0x400008", 0x400008, 100, 1000, 60},
+                    HackCase{"DecimalWindow", "-window-id 4194312", 4194312, 100, 1000, 60},
+                    HackCase{"AllSettings", "--root --count 500 --space 2400 --max-fps 30", 0, 500, 2400, 30},
+                    HackCase{"OneDashSettingsAndWindow", "-count 6 -space 200 -max-fps 120 -window-id 0x2a", 42, 6,
+                             200, 120},
+                    HackCase{"SettingWithoutRoot", "--count 7", 0, 7, 1000, 60}),
+    [](const testing::TestParamInfo<HackCase>& info) { return std::string(info.param.name); });
+
+struct BadHackCase {
+    const char* name;
+    const char* text;
+    const char* named; // a word the error names
+};
+
+class BadHackCommandLineTest : public testing::TestWithParam<BadHackCase> {};
+
+TEST_P(BadHackCommandLineTest, NamesWhatIsWrong)
+{
+    const RunRequest request = ParseCommandLine(GetParam().text);
+    EXPECT_TRUE(request.isHack);
+    EXPECT_NE(request.error.find(GetParam().named), std::string::npos) << request.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadHackCommandLineTest,
+    testing::Values(BadHackCase{"UnknownOption", "--root --speed 3", "--speed"},
+                    BadHackCase{"StrayWord", "--root extra", "extra"},
+                    BadHackCase{"MissingValue", "--root --count", "count"},
+                    BadHackCase{"NotANumber", "--count many", "many"},
+                    BadHackCase{"TrailingText", "--count 12x", "12x"},
+                    BadHackCase{"Zero", "--max-fps 0", "max-fps"},
+                    BadHackCase{"Negative", "--space -5", "space"},
+                    BadHackCase{"TooMany", "--count 100001", "count"},
+                    BadHackCase{"WindowNotANumber", "--window-id pane", "pane"},
+                    BadHackCase{"WindowZero", "--window-id 0", "window-id"},
+                    BadHackCase{"WindowTrailingText", "--window-id 0x12g", "0x12g"}),
+    [](const testing::TestParamInfo<BadHackCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, NullTextOpensSettingsWithoutParent)
 {

@@ -22,10 +22,12 @@ void OnDeviceLostOrDestroyed(void*)
         g_boundSaver->OnLostDevice();
 }
 
-// The tests read the back buffer, which Direct3D 9 allows only when it is made lockable.
+// The tests read the back buffer, which Direct3D 9 allows only when it is made lockable. Presents go
+// as fast as the blit and the swap allow, so that frames are timed by the work alone.
 bool MakeBackBufferLockable(DXUTDeviceSettings* settings, const D3DCAPS9*, void*)
 {
     settings->pp.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    settings->pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     return true;
 }
 

@@ -133,7 +133,9 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
         return D3DERR_OUTOFVIDEOMEMORY;
     m_parameters = parameters;
     ApplyWindowMode(!parameters.Windowed);
-    m_context->SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const bool immediate = parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+    m_context->SetSwapInterval(immediate ? 0 : 1);
+    m_pacer.SetPeriod(immediate || !m_context->HasWindow() ? 0 : PrimaryOutputRefreshPeriod());
     RestoreDefaultStates();
     return D3D_OK;
 }

@@ -6,6 +6,7 @@
 #include "d3d9/back_buffer.h"
 #include "d3d9/egl_context.h"
 #include "d3d9/full_screen_window.h"
+#include "d3d9/present_pacer.h"
 #include "d3d9/render_state_block.h"
 #include "d3d9/shader_program.h"
 #include "d3d9/vertex_stream.h"
@@ -100,6 +101,7 @@ private:
     VertexStream m_stream;
     GLuint m_sampler = 0;
     std::unique_ptr<FullScreenWindow> m_fullScreen;
+    PresentPacer m_pacer;
     D3DPRESENT_PARAMETERS m_parameters{};
 
     RenderStateBlock m_renderStates{false};

@@ -36,6 +36,7 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     m_rectsDirty = true;
     const bool swapped = m_context->SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, m_backBuffer.Framebuffer());
+    m_pacer.WaitForPeriodEnd();
     return swapped ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
 }
 

@@ -12,13 +12,13 @@ namespace d3d9gl {
 
 namespace {
 
-UINT RefreshRateOf(const XRRModeInfo& mode)
+double ExactRefreshRateOf(const XRRModeInfo& mode)
 {
     const double pixels = static_cast<double>(mode.hTotal) * static_cast<double>(mode.vTotal);
-    if (pixels <= 0.0)
-        return 0;
-    return static_cast<UINT>(std::lround(static_cast<double>(mode.dotClock) / pixels));
+    return pixels > 0.0 ? static_cast<double>(mode.dotClock) / pixels : 0.0;
 }
+
+UINT RefreshRateOf(const XRRModeInfo& mode) { return static_cast<UINT>(std::lround(ExactRefreshRateOf(mode))); }
 
 const XRRModeInfo* FindMode(const XRRScreenResources* resources, RRMode id)
 {
@@ -57,6 +57,21 @@ bool WithPrimaryOutput(Use use)
     return info != nullptr;
 }
 
+// Calls `use(mode)` for the primary output's current mode, when it has an active one.
+template <typename Use>
+void WithCurrentMode(Use use)
+{
+    WithPrimaryOutput([&](Display* x, XRRScreenResources* resources, XRROutputInfo* output) {
+        if (output->crtc == None)
+            return;
+        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(x, resources, output->crtc)) {
+            if (const XRRModeInfo* info = FindMode(resources, crtc->mode))
+                use(*info);
+            XRRFreeCrtcInfo(crtc);
+        }
+    });
+}
+
 bool SameMode(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b)
 {
     return a.Width == b.Width && a.Height == b.Height && a.RefreshRate == b.RefreshRate;
@@ -91,16 +106,15 @@ bool CurrentPrimaryOutputMode(D3DDISPLAYMODE* mode)
     // Without an active CRTC the screen itself is the mode.
     *mode = D3DDISPLAYMODE{static_cast<UINT>(DisplayWidth(display, screen)),
                            static_cast<UINT>(DisplayHeight(display, screen)), 0, D3DFMT_X8R8G8B8};
-    WithPrimaryOutput([&](Display* x, XRRScreenResources* resources, XRROutputInfo* output) {
-        if (output->crtc == None)
-            return;
-        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(x, resources, output->crtc)) {
-            if (const XRRModeInfo* info = FindMode(resources, crtc->mode))
-                *mode = ModeOf(*info, D3DFMT_X8R8G8B8);
-            XRRFreeCrtcInfo(crtc);
-        }
-    });
+    WithCurrentMode([&](const XRRModeInfo& info) { *mode = ModeOf(info, D3DFMT_X8R8G8B8); });
     return true;
+}
+
+double PrimaryOutputRefreshRate()
+{
+    double rate = 0.0;
+    WithCurrentMode([&](const XRRModeInfo& info) { rate = ExactRefreshRateOf(info); });
+    return rate;
 }
 
 bool IsDisplayFormat(D3DFORMAT format)

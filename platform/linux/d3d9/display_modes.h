@@ -14,6 +14,10 @@ std::vector<D3DDISPLAYMODE> PrimaryOutputModes();
 // The primary output's current mode (format D3DFMT_X8R8G8B8); false without an X server.
 bool CurrentPrimaryOutputMode(D3DDISPLAYMODE* mode);
 
+// The exact refresh rate of the primary output's current mode in Hz (its dot clock over its total
+// pixels); 0 when it is not known (no X server, no active mode, or a mode without timings).
+double PrimaryOutputRefreshRate();
+
 // The formats every listed mode is offered in.
 bool IsDisplayFormat(D3DFORMAT format);
 

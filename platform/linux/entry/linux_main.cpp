@@ -2,10 +2,30 @@
 // blanks (leading blanks removed), the program's module handle and SW_SHOWNORMAL.
 #include <windows.h>
 
+#include <csignal>
 #include <string>
+
+namespace {
+
+// Screen-saver hosts end the program with SIGTERM (xsecurelock resets it with SIGUSR1) and expect it
+// to die at once. A parent may have left these signals ignored or blocked, which a new program
+// inherits; they get their default action back.
+void RestoreTerminationSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGTERM, SIGUSR1}) {
+        std::signal(signal, SIG_DFL);
+        sigaddset(&signals, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    RestoreTerminationSignals();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -98,6 +98,8 @@ BOOL IsWindow(HWND window)
     return window && xwin::XWindowExists(xwin::XWindowOf(window));
 }
 
+HWND GetDesktopWindow() { return xwin::HwndOf(xwin::RootXWindow()); }
+
 // Viewable in X terms: mapped, and so are all its ancestors.
 BOOL IsWindowVisible(HWND window)
 {

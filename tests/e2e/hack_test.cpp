@@ -1,0 +1,209 @@
+// The program as a screen-saver host's hack: it draws into the window the host hands over (given
+// on the command line or in $XSCREENSAVER_WINDOW), opens none of its own, follows that window and
+// dies at once on the signals hosts send.
+#include "e2e_fixture.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace e2e {
+namespace {
+
+std::string Hex(XWindow window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+int Lines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class HackTest : public SaverTest {
+protected:
+    // A host's window: white until something draws into it.
+    XWindow HostWindow(int x = 40, int y = 30, int width = 320, int height = 240)
+    {
+        return m_x.CreatePlainWindow(x, y, width, height, "Host window");
+    }
+    static int Area(const WindowBox& box) { return box.width * box.height; }
+    int Lit(const WindowBox& box) { return m_x.Capture(box).CountLit(0, 0, box.width, box.height); }
+    // Mostly black with glowing particles on it (the host's white background is gone).
+    bool WaitForParticles(const WindowBox& box)
+    {
+        return m_x.WaitUntil(
+            [&] {
+                const int lit = Lit(box);
+                return lit >= 20 && lit < Area(box) / 2;
+            },
+            15s);
+    }
+    bool WaitForParticles(XWindow window) { return WaitForParticles(m_x.Box(window)); }
+};
+
+class HackWindowTest : public HackTest, public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(HackWindowTest, DrawsIntoTheHostWindowWithNoWindowOfItsOwnAndEndsWhenItGoes)
+{
+    const XWindow host = HostWindow();
+    const size_t windowsBefore = m_x.AllWindows().size();
+    std::vector<std::string> arguments = GetParam();
+    arguments.back() = arguments.back() == "hex" ? Hex(host) : std::to_string(host);
+    auto saver = Start(arguments);
+    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    EXPECT_EQ(m_x.AllWindows().size(), windowsBefore);
+
+    const WindowBox box = m_x.Box(host);
+    m_x.Click(1, box.x + 10, box.y + 10);
+    m_x.PressKey(XK_Escape); // neither input nor the framework's hot keys end a hack
+    EXPECT_FALSE(saver->WaitForExit(500ms).has_value());
+
+    m_x.DestroyPlainWindow(host);
+    EXPECT_EQ(ExitCodeWithin(*saver), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowIds, HackWindowTest,
+                         testing::Values(std::vector<std::string>{"--window-id", "hex"},
+                                         std::vector<std::string>{"-window-id", "decimal"},
+                                         std::vector<std::string>{"--count", "50", "-window-id", "hex"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             const std::vector<std::string>& words = info.param;
+                             return std::string(words.size() > 2 ? "AfterASetting" : words[0][1] == '-' ? "TwoDashes" : "OneDash") +
+                                    (words.back() == "hex" ? "Hex" : "Decimal");
+                         });
+
+TEST_F(HackTest, FollowsTheHostWindowsSize)
+{
+    const XWindow host = HostWindow(40, 30, 200, 150);
+    auto saver = Start({"--window-id", Hex(host)});
+    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    m_x.ResizePlainWindow(host, 400, 300);
+    const WindowBox grown = m_x.Box(host);
+    // The part the window gained, white from the host's background until the hack draws there.
+    EXPECT_TRUE(WaitForParticles(WindowBox{grown.x + 200, grown.y + 150, 200, 150})) << saver->StandardError();
+    EXPECT_TRUE(saver->Running());
+}
+
+TEST_F(HackTest, RootDrawsIntoTheWindowNamedByXScreensaverWindow)
+{
+    const XWindow host = HostWindow();
+    setenv("XSCREENSAVER_WINDOW", Hex(host).c_str(), 1);
+    auto saver = Start({"--root"});
+    unsetenv("XSCREENSAVER_WINDOW");
+    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    m_x.DestroyPlainWindow(host);
+    EXPECT_EQ(ExitCodeWithin(*saver), 0);
+}
+
+TEST_F(HackTest, RootWithoutAHostWindowDrawsOnTheRootWindow)
+{
+    const size_t windowsBefore = m_x.AllWindows().size();
+    auto saver = Start({"-root"});
+    EXPECT_TRUE(WaitForParticles(WindowBox{0, 0, m_x.ScreenWidth(), m_x.ScreenHeight()})) << saver->StandardError();
+    EXPECT_EQ(m_x.AllWindows().size(), windowsBefore);
+}
+
+// Hosts run one copy per monitor, and the old and the new copy overlap when they cycle.
+TEST_F(HackTest, CopiesRunSideBySide)
+{
+    const XWindow left = HostWindow(0, 0, 240, 180);
+    const XWindow right = HostWindow(300, 0, 240, 180);
+    auto first = Start({"--window-id", Hex(left)});
+    auto second = Start({"--window-id", Hex(right)});
+    auto third = Start({"--window-id", Hex(right)});
+    EXPECT_TRUE(WaitForParticles(left)) << first->StandardError();
+    EXPECT_TRUE(WaitForParticles(right)) << second->StandardError();
+    EXPECT_TRUE(first->Running() && second->Running() && third->Running());
+}
+
+// The host's settings app leaves out options that equal their defaults: what the settings file says
+// must not stand in for them.
+TEST_F(HackTest, TheCommandLineAloneSetsCountAndSpace)
+{
+    m_install.WriteSettings("[Particle]\nCount=6\n[Space]\nSize=3000\n");
+    const XWindow defaults = HostWindow(0, 0, 320, 240);
+    const XWindow sparse = HostWindow(340, 0, 320, 240);
+    auto withDefaults = Start({"--root", "--window-id", Hex(defaults)});
+    auto withSparse = Start({"--root", "--count", "6", "--space", "3000", "--window-id", Hex(sparse)});
+    ASSERT_TRUE(WaitForParticles(defaults)) << withDefaults->StandardError();
+    ASSERT_TRUE(WaitForParticles(sparse)) << withSparse->StandardError();
+    std::this_thread::sleep_for(1s); // the populations are complete by now
+    EXPECT_GT(Lit(m_x.Box(defaults)), 4 * Lit(m_x.Box(sparse)));
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool ignoredByTheParent;
+};
+
+class HackSignalTest : public HackTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(HackSignalTest, EndsTheProcessAtOnce)
+{
+    const XWindow host = HostWindow();
+    const SignalCase& c = GetParam();
+    struct sigaction previous {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignoredByTheParent)
+        sigaction(c.signal, &ignore, &previous); // inherited across exec
+    auto saver = Start({"--window-id", Hex(host)});
+    if (c.ignoredByTheParent)
+        sigaction(c.signal, &previous, nullptr);
+    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    saver->Kill(c.signal);
+    EXPECT_EQ(ExitCodeWithin(*saver, 2s), 128 + c.signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HackSignalTest,
+                         testing::Values(SignalCase{"Term", SIGTERM, false}, SignalCase{"Usr1", SIGUSR1, false},
+                                         SignalCase{"TermIgnoredByTheParent", SIGTERM, true}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> options; // after --window-id and the host window
+};
+
+class HackFailureTest : public HackTest, public testing::WithParamInterface<FailureCase> {};
+
+// Exiting would make the host restart the copy at once, in a loop: it reports one line and waits,
+// without using the processor, until its window is gone.
+TEST_P(HackFailureTest, ReportsOneLineAndWaitsIdleWhileTheWindowExists)
+{
+    const XWindow host = HostWindow();
+    std::vector<std::string> arguments{"--window-id", Hex(host)};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    auto saver = Start(arguments);
+    ASSERT_TRUE(m_x.WaitUntil([&] { return !saver->StandardError().empty(); }, 10s));
+    const double cpuBefore = saver->CpuSeconds();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver->Running());
+    EXPECT_LT(saver->CpuSeconds() - cpuBefore, 0.1);
+    EXPECT_EQ(Lines(saver->StandardError()), 1) << saver->StandardError();
+    m_x.DestroyPlainWindow(host);
+    const int exitCode = ExitCodeWithin(*saver);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, HackFailureTest,
+    testing::Values(FailureCase{"UnknownOption", {"--speed", "3"}}, FailureCase{"CountNotANumber", {"--count", "many"}},
+                    FailureCase{"MaxFpsZero", {"--max-fps", "0"}}, FailureCase{"MissingValue", {"--space"}}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HackTest, AWindowThatDoesNotExistEndsTheRunWithOneLine)
+{
+    auto saver = Start({"--window-id", "0x7ffffff"});
+    const int exitCode = ExitCodeWithin(*saver);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1) << "the program hung";
+    EXPECT_EQ(Lines(saver->StandardError()), 1) << saver->StandardError();
+}
+
+} // namespace
+} // namespace e2e
