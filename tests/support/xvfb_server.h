@@ -9,8 +9,9 @@ namespace testsupport {
 
 class XvfbServer {
 public:
-    // Starts Xvfb with one screen of the given size and depth 24; throws std::runtime_error on failure.
-    explicit XvfbServer(int width = 1024, int height = 768);
+    // Starts Xvfb with `screens` X screens of the given size and depth 24; throws std::runtime_error
+    // on failure.
+    explicit XvfbServer(int width = 1024, int height = 768, int screens = 1);
 
     const std::string& Display() const { return m_process.Display(); } // ":N"
 

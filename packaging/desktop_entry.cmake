@@ -1,0 +1,7 @@
+# Writes the desktop entry for the install prefix in force when installing (cmake --install
+# --prefix, CPack's staging prefix), so that Exec and TryExec name the installed program.
+# Expects TEMPLATE, DESTINATION (relative to the prefix) and HACK (the program, relative to it).
+set(SPARKDRIFT_HACK "${CMAKE_INSTALL_PREFIX}/${HACK}")
+set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${DESTINATION}/sparkdrift.desktop")
+message(STATUS "Installing: ${target}")
+configure_file("${TEMPLATE}" "${target}" @ONLY)
