@@ -1,0 +1,66 @@
+// The real program on a private Xvfb of W x H (software GL, no refresh rate reported), as the
+// screen-saver hosts and users run it:
+//   FullScreen  `sparkdrift /s`, its own full-screen window
+//   Root        `sparkdrift --root`, drawn into the root window (as under a host, into its window)
+// Counters: cpu_s_per_s, the processor time of all its threads per second of running, and fps, the
+// frames that reached the screen per second. Each run warms up for 2 s and is measured over 5 s.
+// SPARKDRIFT_BENCH_PROGRAM runs another build of the program (for figures before a change).
+#include "frame_counter.h"
+#include "saver_run.h"
+#include "xvfb_server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr double kWarmUpSeconds = 2.0;
+constexpr double kMeasuredSeconds = 5.0;
+
+std::string Program()
+{
+    const char* other = std::getenv("SPARKDRIFT_BENCH_PROGRAM");
+    return other && *other ? other : SPARKDRIFT_EXE;
+}
+
+void Pacing(benchmark::State& state, std::vector<std::string> arguments)
+{
+    testsupport::XvfbServer server(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    FrameCounter counter(server.Display());
+    SaverRun run(Program(), arguments, server.Display());
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
+    double cpu = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double cpuBefore = run.CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        frames = counter.Count(kMeasuredSeconds);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = (run.CpuSeconds() - cpuBefore) / elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    if (!run.Running())
+        state.SkipWithError("the program ended during the measurement");
+    state.counters["cpu_s_per_s"] = cpu;
+    state.counters["fps"] = frames / kMeasuredSeconds;
+}
+
+void FullScreen(benchmark::State& state) { Pacing(state, {"/s"}); }
+void Root(benchmark::State& state) { Pacing(state, {"--root"}); }
+
+void Screens(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"W", "H"})->Args({1024, 768})->Args({640, 480})->Iterations(1)->UseManualTime();
+    benchmark->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(FullScreen)->Apply(Screens);
+// A small window as well, the size of a settings app's preview pane.
+BENCHMARK(Root)->Apply(Screens)->Args({320, 240});
+
+} // namespace
+
+BENCHMARK_MAIN();
