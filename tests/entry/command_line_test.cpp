@@ -5,6 +5,7 @@
 namespace {
 
 struct CommandLineCase {
+    const char* name;
     const char* text;
     SaverMode mode;
     bool parentIsForegroundWindow;
@@ -25,32 +26,33 @@ TEST_P(CommandLineTest, ChoosesModeAndParent)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLineTest,
-    testing::Values(CommandLineCase{"", SaverMode::Configure, false, 0},
-                    CommandLineCase{"/a", SaverMode::Configure, false, 0},
-                    CommandLineCase{"-s", SaverMode::Configure, false, 0},
-                    CommandLineCase{"s", SaverMode::Configure, false, 0},
-                    CommandLineCase{"/", SaverMode::Configure, false, 0},
-                    CommandLineCase{"/s", SaverMode::Full, false, 0},
-                    CommandLineCase{"/S", SaverMode::Full, false, 0},
-                    CommandLineCase{"/sabc", SaverMode::Full, false, 0},
-                    CommandLineCase{"/c", SaverMode::Configure, true, 0},
-                    CommandLineCase{"/C", SaverMode::Configure, true, 0},
-                    CommandLineCase{"/c:4321", SaverMode::Configure, true, 0},
-                    CommandLineCase{"/p 4321", SaverMode::Preview, false, 4321},
-                    CommandLineCase{"/P4321", SaverMode::Preview, false, 4321},
-                    CommandLineCase{"/p   -12x", SaverMode::Preview, false, -12},
-                    CommandLineCase{"/p +77", SaverMode::Preview, false, 77},
-                    CommandLineCase{"/p:4321", SaverMode::Preview, false, 0},
-                    CommandLineCase{"/p", SaverMode::Preview, false, 0},
-                    CommandLineCase{"/p abc", SaverMode::Preview, false, 0},
-                    CommandLineCase{"/p 0x400008", SaverMode::Preview, false, 0x400008},
-                    CommandLineCase{"/p0X1aF", SaverMode::Preview, false, 0x1af},
-                    CommandLineCase{"/p 0x", SaverMode::Preview, false, 0},
-                    CommandLineCase{"/p 0755", SaverMode::Preview, false, 755},
-                    CommandLineCase{"-root", SaverMode::Full, false, 0},
-                    CommandLineCase{"--root", SaverMode::Full, false, 0},
-                    CommandLineCase{"--rooted", SaverMode::Configure, false, 0},
-                    CommandLineCase{"-x --root", SaverMode::Configure, false, 0}));
+    testing::Values(CommandLineCase{"Empty", "", SaverMode::Configure, false, 0},
+                    CommandLineCase{"OtherLetter", "/a", SaverMode::Configure, false, 0},
+                    CommandLineCase{"DashInsteadOfSlash", "-s", SaverMode::Configure, false, 0},
+                    CommandLineCase{"NoSlash", "s", SaverMode::Configure, false, 0},
+                    CommandLineCase{"SlashAlone", "/", SaverMode::Configure, false, 0},
+                    CommandLineCase{"FullScreen", "/s", SaverMode::Full, false, 0},
+                    CommandLineCase{"FullScreenUpperCase", "/S", SaverMode::Full, false, 0},
+                    CommandLineCase{"FullScreenWithText", "/sabc", SaverMode::Full, false, 0},
+                    CommandLineCase{"Configure", "/c", SaverMode::Configure, true, 0},
+                    CommandLineCase{"ConfigureUpperCase", "/C", SaverMode::Configure, true, 0},
+                    CommandLineCase{"ConfigureWithNumber", "/c:4321", SaverMode::Configure, true, 0},
+                    CommandLineCase{"PreviewDecimal", "/p 4321", SaverMode::Preview, false, 4321},
+                    CommandLineCase{"PreviewUpperCaseNoBlank", "/P4321", SaverMode::Preview, false, 4321},
+                    CommandLineCase{"PreviewNegativeWithText", "/p   -12x", SaverMode::Preview, false, -12},
+                    CommandLineCase{"PreviewPlusSign", "/p +77", SaverMode::Preview, false, 77},
+                    CommandLineCase{"PreviewAfterColon", "/p:4321", SaverMode::Preview, false, 0},
+                    CommandLineCase{"PreviewAlone", "/p", SaverMode::Preview, false, 0},
+                    CommandLineCase{"PreviewNoNumber", "/p abc", SaverMode::Preview, false, 0},
+                    CommandLineCase{"PreviewHex", "/p 0x400008", SaverMode::Preview, false, 0x400008},
+                    CommandLineCase{"PreviewHexUpperCaseX", "/p0X1aF", SaverMode::Preview, false, 0x1af},
+                    CommandLineCase{"PreviewHexPrefixAlone", "/p 0x", SaverMode::Preview, false, 0},
+                    CommandLineCase{"PreviewLeadingZeroIsDecimal", "/p 0755", SaverMode::Preview, false, 755},
+                    CommandLineCase{"HackRootOneDash", "-root", SaverMode::Full, false, 0},
+                    CommandLineCase{"HackRootTwoDashes", "--root", SaverMode::Full, false, 0},
+                    CommandLineCase{"LongerWordIsNoHackOption", "--rooted", SaverMode::Configure, false, 0},
+                    CommandLineCase{"HackOptionNotFirst", "-x --root", SaverMode::Configure, false, 0}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 struct HackCase {
     const char* name;

@@ -1,17 +1,14 @@
 #include "host_process.h"
 
-#include <cerrno>
+#include "child_program.h"
+
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <thread>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace hosts {
@@ -32,28 +29,8 @@ void SignalGroup(int pid, int signal)
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments, const Environment& environment,
                          const std::string& log)
-    : m_log(log)
+    : m_pid(testsupport::StartProgram(arguments, {environment, log, log, true})), m_log(log)
 {
-    m_pid = fork();
-    if (m_pid == 0) {
-        setpgid(0, 0);
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (m_pid < 0)
-        throw std::runtime_error("fork failed");
-    setpgid(m_pid, m_pid);
 }
 
 HostProcess::~HostProcess()
@@ -69,16 +46,8 @@ bool HostProcess::Running() { return !WaitForExit(std::chrono::milliseconds(0)).
 
 std::optional<int> HostProcess::WaitForExit(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!m_exitCode) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        else if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!m_exitCode)
+        m_exitCode = testsupport::WaitForProgram(m_pid, timeout);
     return m_exitCode;
 }
 

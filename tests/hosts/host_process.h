@@ -3,15 +3,16 @@
 // root it runs as the unprivileged user "nobody", as XScreenSaver insists.
 #pragma once
 
+#include "child_program.h"
+
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace hosts {
 
-using Environment = std::map<std::string, std::string>;
+using testsupport::Environment;
 
 class HostProcess {
 public:

@@ -1,6 +1,6 @@
 // xsecurelock with our program as its saver module, on two monitors: its multiplexer runs one copy
 // per monitor (with -root and $XSCREENSAVER_WINDOW) and restarts a copy that exits.
-#include "dummy_xorg.h"
+#include "dummy_x_server.h"
 #include "host_fixture.h"
 
 #include <algorithm>
@@ -9,18 +9,20 @@
 namespace hosts {
 namespace {
 
+constexpr testsupport::OutputSize kMonitor{640, 480};
+
 class XSecureLockTest : public HostTest {};
 
 TEST_F(XSecureLockTest, DrawsOnBothMonitorsWithOneLastingCopyEach)
 {
     if (!RunsAsRoot())
         GTEST_SKIP() << "the dummy X server needs root";
-    DummyXorg server;
+    testsupport::DummyXServer server({kMonitor, kMonitor});
     Environment environment = HostEnvironment(server.Display());
     environment["XSECURELOCK_SAVER"] = Hack();
     HostProcess locker({"xsecurelock"}, environment, LogPath("xsecurelock"));
-    const ScreenArea left{0, 0, DummyXorg::kMonitorWidth, DummyXorg::kMonitorHeight};
-    const ScreenArea right{DummyXorg::kMonitorWidth, 0, DummyXorg::kMonitorWidth, DummyXorg::kMonitorHeight};
+    const ScreenArea left{0, 0, kMonitor.width, kMonitor.height};
+    const ScreenArea right{kMonitor.width, 0, kMonitor.width, kMonitor.height};
     ASSERT_TRUE(WaitForParticles(server.Display(), left)) << locker.Log();
     ASSERT_TRUE(WaitForParticles(server.Display(), right)) << locker.Log();
 
