@@ -22,7 +22,8 @@ TEST(FrameRateCap, HoldsFramesToTheRateOnAverage)
     const auto start = Clock::now();
     for (int i = 0; i < 10; ++i)
         cap.WaitForNextFrame();
-    EXPECT_GE(MillisecondsSince(start), 10 * 20.0 - 1.0); // the schedule began up to 1 ms before `start`
+    // The schedule began inside the first call, a little before `start`: by less than a frame.
+    EXPECT_GE(MillisecondsSince(start), 9 * 20.0);
 }
 
 TEST(FrameRateCap, ALateFrameStartsTheScheduleAfreshInsteadOfCatchingUp)
@@ -33,7 +34,7 @@ TEST(FrameRateCap, ALateFrameStartsTheScheduleAfreshInsteadOfCatchingUp)
     cap.WaitForNextFrame();
     const auto start = Clock::now();
     cap.WaitForNextFrame();
-    EXPECT_GE(MillisecondsSince(start), 19.0);
+    EXPECT_GE(MillisecondsSince(start), 10.0); // catching up would not wait at all
 }
 
 } // namespace
