@@ -24,7 +24,7 @@ void OnDeviceLostOrDestroyed(void*)
 
 // The tests read the back buffer, which Direct3D 9 allows only when it is made lockable. Presents go
 // as fast as the blit and the swap allow, so that frames are timed by the work alone.
-bool MakeBackBufferLockable(DXUTDeviceSettings* settings, const D3DCAPS9*, void*)
+bool ChooseTestDeviceSettings(DXUTDeviceSettings* settings, const D3DCAPS9*, void*)
 {
     settings->pp.Flags |= D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     settings->pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
@@ -54,7 +54,7 @@ HRESULT CreateFrameworkDevice(CParticleSaver* saver, UINT width, UINT height, ID
         return E_FAIL;
     g_nextSaver = saver;
     const HRESULT created = DXUTCreateDevice(0, true, static_cast<int>(width), static_cast<int>(height),
-                                             nullptr, MakeBackBufferLockable, nullptr);
+                                             nullptr, ChooseTestDeviceSettings, nullptr);
     if (FAILED(created))
         return created;
     *device = DXUTGetD3DDevice();
