@@ -1,49 +1,109 @@
 #include "png_encoder.h"
 
-#include <png.h>
-
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
 
 namespace {
 
-void Append(png_structp png, png_bytep data, png_size_t length)
+uint32_t Crc32(const std::vector<uint8_t>& bytes)
 {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
 }
 
-void NoFlush(png_structp) {}
+uint32_t Adler32(const std::vector<uint8_t>& bytes)
+{
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (uint8_t byte : bytes) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void AppendBigEndian(std::vector<uint8_t>* out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out->push_back(uint8_t(value >> shift));
+    }
+}
+
+void AppendChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data)
+{
+    AppendBigEndian(out, uint32_t(data.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out->insert(out->end(), typed.begin(), typed.end());
+    AppendBigEndian(out, Crc32(typed));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks.
+std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw)
+{
+    constexpr size_t kMaxBlock = 65535;
+    std::vector<uint8_t> out{0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t length = std::min(kMaxBlock, raw.size() - at);
+        out.push_back(at + length == raw.size() ? 1 : 0);
+        out.push_back(uint8_t(length));
+        out.push_back(uint8_t(length >> 8));
+        out.push_back(uint8_t(~length));
+        out.push_back(uint8_t(~length >> 8));
+        out.insert(out.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + length));
+        at += length;
+    } while (at < raw.size());
+    AppendBigEndian(&out, Adler32(raw));
+    return out;
+}
+
+// Each row behind filter type 0 (none).
+std::vector<uint8_t> FilteredRows(const PngPicture& picture)
+{
+    const size_t rowBytes = picture.rows.size() / size_t(picture.height);
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < picture.height; ++y) {
+        raw.push_back(0);
+        const auto row = picture.rows.begin() + std::ptrdiff_t(y * rowBytes);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(rowBytes));
+    }
+    return raw;
+}
 
 } // namespace
 
 std::vector<uint8_t> EncodePng(const PngPicture& picture)
 {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("PNG encoding failed");
-    }
-    png_set_write_fn(png, &out, Append, NoFlush);
-    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < picture.palette.size(); i += 3) {
-        palette.push_back(png_color{picture.palette[i], picture.palette[i + 1], picture.palette[i + 2]});
-    }
-    if (!palette.empty()) {
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    AppendBigEndian(&header, uint32_t(picture.width));
+    AppendBigEndian(&header, uint32_t(picture.height));
+    header.insert(header.end(), {uint8_t(picture.bitDepth), uint8_t(picture.colorType), 0, 0, 0});
+    AppendChunk(&out, "IHDR", header);
+    if (!picture.palette.empty()) {
+        AppendChunk(&out, "PLTE", picture.palette);
     }
     if (!picture.transparency.empty()) {
-        png_set_tRNS(png, info, picture.transparency.data(), int(picture.transparency.size()), nullptr);
+        AppendChunk(&out, "tRNS", picture.transparency);
     }
-    png_write_info(png, info);
-    const size_t rowBytes = picture.rows.size() / picture.height;
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, picture.rows.data() + y * rowBytes);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    AppendChunk(&out, "IDAT", StoredZlib(FilteredRows(picture)));
+    AppendChunk(&out, "IEND", {});
     return out;
 }

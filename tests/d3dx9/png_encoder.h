@@ -1,13 +1,23 @@
-// Builds PNG files in memory for the texture loader's tests.
+// Builds PNG files in memory for the image decoder's and the texture loader's tests: the image data
+// is stored uncompressed, so that the encoder is a few lines of plain code on every system.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+// PNG colour types.
+enum PngColorType : int {
+    kPngGrey = 0,
+    kPngRgb = 2,
+    kPngPalette = 3,
+    kPngGreyAlpha = 4,
+    kPngRgba = 6,
+};
+
 struct PngPicture {
     int width;
     int height;
-    int colorType; // PNG_COLOR_TYPE_*
+    int colorType; // PngColorType
     int bitDepth;
     std::vector<uint8_t> rows; // packed rows as the PNG stores them (16-bit samples big-endian)
     std::vector<uint8_t> palette; // R, G, B triples for palette pictures
