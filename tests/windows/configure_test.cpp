@@ -1,6 +1,7 @@
 // The settings window started as the display settings start it: over the foreground window, which it
 // disables while it runs and enables again after, its OK writing the file beside the program.
 #include "scr_process.h"
+#include "screen_pixels.h"
 #include "test_input.h"
 #include "test_windows.h"
 
@@ -16,6 +17,7 @@ constexpr char kMainTitle[] = "Sparkdrift";
 // The dialog's buttons in the settings window's client area (the dialog sits at (20, 20)).
 constexpr POINT kOkButton{100, 220};
 constexpr POINT kCancelButton{200, 220};
+constexpr RECT kButtonRow{60, 210, 320, 230};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -36,8 +38,16 @@ protected:
         ASSERT_EQ(GetForegroundWindow(), m_parent.Window());
         m_settings.emplace(m_install, "/c");
         ASSERT_TRUE(m_settings->Started());
-        ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, 20s));
-        PumpFor(1s); // the dialog is built once the device exists
+        ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, kStartTimeout));
+        // The dialog is built once the device exists: its button row shows.
+        ASSERT_TRUE(PumpUntil([&] { return CScreenPixels::Capture(ButtonRowOnScreen()).CountLit(20) > 3000; },
+                              kChangeTimeout));
+    }
+    RECT ButtonRowOnScreen() const
+    {
+        const POINT topLeft = ClientPointOnScreen(m_window, kButtonRow.left, kButtonRow.top);
+        return RECT{topLeft.x, topLeft.y, topLeft.x + kButtonRow.right - kButtonRow.left,
+                    topLeft.y + kButtonRow.bottom - kButtonRow.top};
     }
     void Click(POINT client) { ClickAt(ClientPointOnScreen(m_window, client.x, client.y)); }
 
@@ -50,15 +60,19 @@ protected:
 TEST_F(ConfigureScrTest, ForegroundWindowIsDisabledUnderTheTopmostWindowAndOkSavesTheFourKeys)
 {
     StartSettingsWindow();
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(m_parent.Window()); }, 5s)) << "the parent stays enabled";
-    EXPECT_NE(GetWindowLongA(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "the settings window is not topmost";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(m_parent.Window()); }, kChangeTimeout))
+        << "the parent stays enabled";
+    // Wine takes the window manager's word for the state, which may lag behind the request.
+    EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongA(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; },
+                          kChangeTimeout))
+        << "the settings window is not topmost";
     RECT client{};
     GetClientRect(m_window, &client);
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 600);
     Click(kOkButton);
-    EXPECT_EQ(m_settings->WaitForExit(10s), 0u);
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(m_parent.Window()) != FALSE; }, 5s));
+    EXPECT_EQ(m_settings->WaitForExit(kEndTimeout), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(m_parent.Window()) != FALSE; }, kChangeTimeout));
     const auto settings = m_install.ReadSettings();
     ASSERT_TRUE(settings.has_value()) << "OK wrote no file beside the program";
     EXPECT_EQ(Lines(*settings), (std::vector<std::string>{"[Screen]", "Width=1024", "Height=768", "[Particle]",
@@ -69,8 +83,8 @@ TEST_F(ConfigureScrTest, CancelWritesNothingAndEnablesTheParent)
 {
     StartSettingsWindow();
     Click(kCancelButton);
-    EXPECT_EQ(m_settings->WaitForExit(10s), 0u);
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(m_parent.Window()) != FALSE; }, 5s));
+    EXPECT_EQ(m_settings->WaitForExit(kEndTimeout), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(m_parent.Window()) != FALSE; }, kChangeTimeout));
     EXPECT_FALSE(m_install.ReadSettings().has_value());
 }
 

@@ -22,7 +22,9 @@ protected:
     {
         m_saver.emplace(m_install, "/s");
         ASSERT_TRUE(m_saver->Started());
-        ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, 20s));
+        ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, kStartTimeout));
+        // Frames are drawn: the main loop runs.
+        ASSERT_TRUE(PumpUntil([] { return CScreenPixels::Capture(WholeScreen()).CountLit() > 2000; }, kChangeTimeout));
     }
     static int WhiteTextPixels(const CScreenPixels& pixels)
     {
@@ -36,7 +38,7 @@ protected:
     }
     bool OverlayShown()
     {
-        return PumpUntil([] { return CScreenPixels::Capture(kButtonRow).CountLit(20) > 3000; }, 5s);
+        return PumpUntil([] { return CScreenPixels::Capture(kButtonRow).CountLit(20) > 3000; }, kChangeTimeout);
     }
 
     CScrInstall m_install;
@@ -59,11 +61,11 @@ TEST_F(FullScreenScrTest, GlowingParticlesOfEveryPrimaryCoverTheScreenAndAKeyEnd
             const CScreenPixels shot = CScreenPixels::Capture(WholeScreen());
             return shot.CountDominated(0) > 500 && shot.CountDominated(1) > 500 && shot.CountDominated(2) > 500;
         },
-        10s))
+        kChangeTimeout))
         << "no glow of each primary colour on the screen";
     PressKey('A');
-    EXPECT_EQ(m_saver->WaitForExit(10s), 0u);
-    EXPECT_TRUE(PumpUntil([] { return FindVisibleWindow(kMainTitle) == nullptr; }, 5s));
+    EXPECT_EQ(m_saver->WaitForExit(kEndTimeout), 0u);
+    EXPECT_TRUE(PumpUntil([] { return FindVisibleWindow(kMainTitle) == nullptr; }, kChangeTimeout));
 }
 
 TEST_F(FullScreenScrTest, F1ShowsTheJapaneseDialogOverTheAnimationAndEscapeEndsTheSaver)
@@ -76,7 +78,7 @@ TEST_F(FullScreenScrTest, F1ShowsTheJapaneseDialogOverTheAnimationAndEscapeEndsT
     EXPECT_GT(WhiteTextPixels(CScreenPixels::Capture(kResolutionLabel)), 30) << "no label text";
     EXPECT_FALSE(m_saver->WaitForExit(500ms).has_value()) << "F1 ended the saver";
     PressKey(VK_ESCAPE);
-    EXPECT_EQ(m_saver->WaitForExit(10s), 0u);
+    EXPECT_EQ(m_saver->WaitForExit(kEndTimeout), 0u);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST(PreviewScr, CoversTheChildWindowKeepsOtherCopiesOutAndEndsWithTheWindow)
     HWND window = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] { return (window = FindWindowExA(host.Child(), nullptr, "QluxPreviewWindowClass", nullptr)) != nullptr; },
-        20s));
+        kStartTimeout));
     char title[64] = "";
     GetWindowTextA(window, title, sizeof title);
     EXPECT_STREQ(title, "QluxPreviewWindow");
@@ -35,12 +35,12 @@ TEST(PreviewScr, CoversTheChildWindowKeepsOtherCopiesOutAndEndsWithTheWindow)
 
     for (const char* arguments : {"/s", "/c", "/p 0"}) {
         CScrProcess second(install, arguments);
-        EXPECT_EQ(second.WaitForExit(10s), 1u) << arguments;
+        EXPECT_EQ(second.WaitForExit(kEndTimeout), 1u) << arguments;
     }
     EXPECT_FALSE(preview.WaitForExit(0ms).has_value());
 
     host.DestroyChild();
-    EXPECT_EQ(preview.WaitForExit(10s), 0u);
+    EXPECT_EQ(preview.WaitForExit(kEndTimeout), 0u);
 }
 
 } // namespace

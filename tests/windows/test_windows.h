@@ -10,6 +10,11 @@ namespace scrtest {
 
 using namespace std::chrono_literals;
 
+// Generous limits: a loaded two-core machine starts Wine's Direct3D slowly.
+constexpr std::chrono::milliseconds kStartTimeout = 90s; // the saver's window appears
+constexpr std::chrono::milliseconds kEndTimeout = 30s;   // the saver's process ends
+constexpr std::chrono::milliseconds kChangeTimeout = 20s; // the screen or a window changes
+
 // Pumps this thread's messages until `done` holds or `timeout` passes; whether it held. The saver
 // sends messages to our windows (EnableWindow on its parent): they must be answered while we wait.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
