@@ -1,6 +1,7 @@
 // What every end-to-end case needs: a private copy of the program and a driver for the test's display.
 #pragma once
 
+#include "case_name.h"
 #include "saver_process.h"
 #include "x_driver.h"
 

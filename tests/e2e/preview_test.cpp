@@ -51,7 +51,10 @@ TEST_P(PreviewWithoutWindowTest, ReportsAnErrorAndFails)
 
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindowTest,
                          testing::Values(std::vector<std::string>{"/p"}, std::vector<std::string>{"/p:4321"},
-                                         std::vector<std::string>{"/p", "999999"}));
+                                         std::vector<std::string>{"/p", "999999"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return testsupport::CaseName(info.param);
+                         });
 
 } // namespace
 } // namespace e2e

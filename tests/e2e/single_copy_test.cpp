@@ -26,7 +26,10 @@ TEST_P(SingleCopyTest, ASecondCopyExitsWithOneAndShowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Modes, SingleCopyTest,
                          testing::Values(std::vector<std::string>{"/s"}, std::vector<std::string>{"/c"},
-                                         std::vector<std::string>{}, std::vector<std::string>{"/p", "1"}));
+                                         std::vector<std::string>{}, std::vector<std::string>{"/p", "1"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return testsupport::CaseName(info.param);
+                         });
 
 class StartTest : public SaverTest {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -41,7 +42,10 @@ TEST_P(QuotaTable, SplitsTheCountIntoColourQuotas)
 INSTANTIATE_TEST_SUITE_P(Counts, QuotaTable,
                          ::testing::Values(QuotaCase{100, 33, 33, 34}, QuotaCase{32, 10, 10, 12},
                                            QuotaCase{7, 2, 2, 3}, QuotaCase{8, 2, 2, 4}, QuotaCase{1, 0, 0, 1},
-                                           QuotaCase{0, 0, 0, 0}));
+                                           QuotaCase{0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<QuotaCase>& info) {
+                             return "Count" + std::to_string(info.param.count);
+                         });
 
 const WorldExtent kExtent{1000.0f, 750.0f, 1.024};
 
