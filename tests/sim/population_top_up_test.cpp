@@ -195,8 +195,20 @@ void LimitMemoryToFourGigabytes()
     std::exit(2);
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so no process of an ASan
+// build lives under a 4 GiB limit, and its allocator refuses a huge request without bad_alloc.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(TopUpParticlesDeathTest, HugeCountFailsWithBadAllocBeforeAnyWork)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "not applicable under AddressSanitizer: it cannot run with a limited address space";
     EXPECT_EXIT(TopUpHugeCountWithLimitedMemory(), ::testing::ExitedWithCode(42), "");
 }
 
