@@ -578,7 +578,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPVOID securi
 DWORD GetFileAttributesA(LPCSTR fileName);
 // One folder (not its parents); ERROR_ALREADY_EXISTS when something of that name exists.
 BOOL CreateDirectoryA(LPCSTR pathName, LPVOID securityAttributes);
-// Copies the file's bytes; with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
+// Copies a regular file's bytes and permission bits (anything else fails with ERROR_ACCESS_DENIED);
+// with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 
 // ---- Private-profile (INI) files ----
@@ -588,7 +589,12 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // first other character: "42abc" gives 42, "-7" gives (UINT)-7, "abc" gives 0. A write changes one line
 // and keeps every other byte; a missing key ends its section, a missing section ends the file (lines
 // added with the file's own line ending, "\n" in a new file). A null key removes the section, a null
-// text the key. Every write replaces the whole file atomically (temporary file, fsync, rename), so it
+// text the key. Lines end with "\r\n", "\n" or "\r"; a file that starts with a UTF-8 or UTF-16 byte-order
+// mark is read as that encoding (its text is UTF-8 for these functions) and written back in it, mark
+// included. The file is read again only when it changed since the last call. Only a regular file is
+// read (a FIFO or device reads as a missing file, without blocking) or replaced. Every write replaces
+// the whole file atomically (an unnamed temporary file, fsync, rename; a symbolic link is written
+// through to a regular or missing file, any other link target fails with ERROR_ACCESS_DENIED), so it
 // needs a folder this process may write; on failure (ERROR_ACCESS_DENIED in a folder that is not
 // writable) the old file stays and the result is FALSE with the error set.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);

@@ -114,7 +114,7 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const auto contents = win32::ReadWholeFile(existingFileName);
+    const auto contents = win32::ReadRegularFile(existingFileName);
     if (!contents) {
         SetLastError(FileError(errno, existingFileName));
         return FALSE;
@@ -124,7 +124,8 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
-    if (const int error = win32::ReplaceFileAtomically(newFileName, *contents)) {
+    // The copy has the original's permission bits, as Windows gives it the original's attributes.
+    if (const int error = win32::ReplaceFileAtomically(newFileName, contents->bytes, nullptr, contents->mode)) {
         SetLastError(FileError(error, newFileName));
         return FALSE;
     }
