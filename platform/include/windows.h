@@ -566,13 +566,31 @@ constexpr DWORD FILE_FLAG_DELETE_ON_CLOSE = 0x04000000u;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+constexpr DWORD FILE_NAME_NORMALIZED = 0;
+constexpr DWORD VOLUME_NAME_DOS = 0;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001u;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008u;
+
 // Opens or creates a file (access GENERIC_READ and/or GENERIC_WRITE; the four creation dispositions
 // above; attributes other than FILE_FLAG_DELETE_ON_CLOSE are accepted and not stored; sharing and
-// security are not modelled). With FILE_FLAG_DELETE_ON_CLOSE the file goes with its handle. Fails
-// with INVALID_HANDLE_VALUE and the error set (ERROR_FILE_EXISTS, ERROR_FILE_NOT_FOUND,
+// security are not modelled). Opening never waits (a FIFO opens at once); a folder fails with
+// ERROR_ACCESS_DENIED. OPEN_ALWAYS and CREATE_ALWAYS set ERROR_ALREADY_EXISTS when the file was there.
+// With FILE_FLAG_DELETE_ON_CLOSE the file goes with its handle (a process killed first leaves it).
+// Fails with INVALID_HANDLE_VALUE and the error set (ERROR_FILE_EXISTS, ERROR_FILE_NOT_FOUND,
 // ERROR_ACCESS_DENIED, ...). The handle is closed with CloseHandle.
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPVOID securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
+// FILE_TYPE_DISK for a file (or a disk), FILE_TYPE_CHAR for a character device, FILE_TYPE_PIPE for
+// a FIFO or socket.
+DWORD GetFileType(HANDLE file);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+// The full path of the open file, every link resolved (flags FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
+// only). Returns its length; when `size` is too small, the size it needs, terminator included.
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags);
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for a file this process may not
 // write, else FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES (error set) when nothing is there.
 DWORD GetFileAttributesA(LPCSTR fileName);
@@ -581,6 +599,11 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPVOID securityAttributes);
 // Copies a regular file's bytes and permission bits (anything else fails with ERROR_ACCESS_DENIED);
 // with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+// Renames a file within its file system, atomically; an existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS). MOVEFILE_WRITE_THROUGH returns once the
+// new name is on disk.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+BOOL DeleteFileA(LPCSTR fileName);
 
 // ---- Private-profile (INI) files ----
 // Section and key names match without regard to case; values lose surrounding blanks and one pair of
