@@ -540,9 +540,10 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resourceData);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
-// A named mutex is an flock on a lock file in $XDG_RUNTIME_DIR (else the temp folder, with the user id
-// in the name). When another process or handle holds it, the handle is returned with
-// ERROR_ALREADY_EXISTS as the last error. The lock ends with CloseHandle or the process.
+// A named mutex is an flock on a lock file in $XDG_RUNTIME_DIR, or, when that folder is missing or
+// cannot be written, in the temp folder with the user id in the name. When another process or handle
+// holds it, the handle is returned with ERROR_ALREADY_EXISTS as the last error; when no folder takes
+// the lock file, the call fails. The lock ends with CloseHandle or the process.
 HANDLE CreateMutexA(LPVOID securityAttributes, BOOL initialOwner, LPCSTR name);
 BOOL CloseHandle(HANDLE handle);
 

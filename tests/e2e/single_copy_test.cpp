@@ -31,6 +31,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, SingleCopyTest,
                              return testsupport::CaseName(info.param);
                          });
 
+// XDG_RUNTIME_DIR pointing nowhere: the lock goes to the temp folder and still keeps one copy.
+TEST_F(SaverTest, WithoutItsLockFolderASecondCopyStillExitsWithOne)
+{
+    const std::map<std::string, std::string> nowhere{{"XDG_RUNTIME_DIR", m_install.Folder() + "/missing"},
+                                                     {"TMPDIR", m_install.Folder()}};
+    auto first = Start({"/s"}, nowhere);
+    WaitForSaverWindow();
+    auto second = Start({"/s"}, nowhere);
+    EXPECT_EQ(ExitCodeWithin(*second), 1);
+    EXPECT_EQ(m_x.ViewableWindowsNamed(kMainTitle).size(), 1u);
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*first), 0);
+}
+
 class StartTest : public SaverTest {};
 
 TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)
