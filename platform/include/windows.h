@@ -451,8 +451,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Top-level windows go on the root window; WS_CHILD windows into any X window, also a foreign one
 // named by its number. A parent of 0 or one that is no window fails with ERROR_INVALID_WINDOW_HANDLE,
 // an unknown class with ERROR_CANNOT_FIND_WND_CLASS, and with no display the call fails with
-// ERROR_NOT_SUPPORTED. WM_CREATE (-1 destroys the window again), WM_SIZE and WM_MOVE are sent before
-// it returns.
+// ERROR_NOT_SUPPORTED (standard error says once which X display could not be opened). WM_CREATE (-1
+// destroys the window again), WM_SIZE and WM_MOVE are sent before it returns.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);

@@ -59,17 +59,37 @@ TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(ExitCodeWithin(*next), 0);
 }
 
-TEST_F(StartTest, NoDisplayGivesAClearMessageAndANonzeroCode)
+struct NoDisplayCase {
+    const char* name;
+    const char* display; // null: DISPLAY not set
+    std::vector<std::string> arguments;
+    const char* said;    // what standard error must say
+};
+
+class NoDisplayTest : public SaverTest, public testing::WithParamInterface<NoDisplayCase> {};
+
+// No X server where DISPLAY points (or no DISPLAY): every mode says which display it could not open.
+TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpenedAndEndsWithANonzeroCode)
 {
+    const NoDisplayCase& c = GetParam();
     const std::string display = getenv("DISPLAY");
-    unsetenv("DISPLAY");
-    auto saver = Start({"/s"});
+    if (!c.display)
+        unsetenv("DISPLAY");
+    auto saver = c.display ? Start(c.arguments, {{"DISPLAY", c.display}}) : Start(c.arguments);
     setenv("DISPLAY", display.c_str(), 1);
     const int exitCode = ExitCodeWithin(*saver, 20s);
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_FALSE(saver->StandardError().empty());
+    EXPECT_NE(saver->StandardError().find(c.said), std::string::npos) << saver->StandardError();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NoDisplayTest,
+    testing::Values(NoDisplayCase{"NotSet", nullptr, {"/s"}, "DISPLAY is not set"},
+                    NoDisplayCase{"NoServerFullScreen", ":987", {"/s"}, "the X display \":987\" could not be opened"},
+                    NoDisplayCase{"NoServerSettings", ":987", {"/c"}, "the X display \":987\" could not be opened"},
+                    NoDisplayCase{"NoServerPreview", ":987", {"/p", "4321"}, "the X display \":987\" could not be opened"}),
+    [](const testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace e2e
