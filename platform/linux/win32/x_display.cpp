@@ -223,4 +223,18 @@ bool XWindowExists(::Window window)
     return !trap.Failed() && status != 0;
 }
 
+XServerGrab::XServerGrab() : m_display(XDisplay())
+{
+    if (m_display)
+        XGrabServer(m_display);
+}
+
+XServerGrab::~XServerGrab()
+{
+    if (m_display) {
+        XUngrabServer(m_display);
+        XFlush(m_display);
+    }
+}
+
 } // namespace xwin

@@ -53,4 +53,17 @@ private:
 // Whether `window` names an existing X window (checked with trapped errors).
 bool XWindowExists(::Window window);
 
+// Holds the X server for this connection alone while it lives: no other client's request (a foreign
+// window destroyed, say) runs in between this process's requests.
+class XServerGrab {
+public:
+    XServerGrab();
+    ~XServerGrab();
+    XServerGrab(const XServerGrab&) = delete;
+    XServerGrab& operator=(const XServerGrab&) = delete;
+
+private:
+    Display* m_display;
+};
+
 } // namespace xwin
