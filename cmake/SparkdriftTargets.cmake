@@ -11,6 +11,13 @@ endfunction()
 # process. PORTABLE programs are built for Windows too, where ctest runs them under Wine and lists
 # their cases when the tests start (the build machine cannot run them).
 include(GoogleTest)
+# In the sanitizer build every test (and every program it starts) runs with the leak suppressions of
+# tests/sanitizers. (One variable: a list would not survive the test discovery.)
+set(SPARKDRIFT_TEST_PROPERTIES TIMEOUT 300)
+if(SPARKDRIFT_SANITIZE)
+  list(APPEND SPARKDRIFT_TEST_PROPERTIES ENVIRONMENT
+       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+endif()
 function(sparkdrift_add_test name)
   cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(WIN32 AND NOT T_PORTABLE)
@@ -22,6 +29,7 @@ function(sparkdrift_add_test name)
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
   else()
-    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${SPARKDRIFT_TEST_PROPERTIES} ${T_PROPERTIES})
   endif()
 endfunction()

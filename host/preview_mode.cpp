@@ -21,7 +21,7 @@ HRESULT LastErrorStatus() { return HRESULT_FROM_WIN32(GetLastError()); }
 
 } // namespace
 
-CPreviewMode::CPreviewMode(HWND parent) : m_hParent(parent)
+CPreviewMode::CPreviewMode(HWND parent) : m_hParent(parent), m_parentWasAWindow(IsWindow(parent) != FALSE)
 {
     m_pApp->SetMode(SaverMode::Preview);
 }
@@ -54,4 +54,11 @@ HRESULT CPreviewMode::Start()
 {
     CSaverHost::Start();
     return S_OK;
+}
+
+// The display settings closed the preview's window while the preview started: nothing is left to draw
+// into and no one to tell. A handle that never named a window is reported.
+bool CPreviewMode::EndsQuietlyAfterFailure() const
+{
+    return m_parentWasAWindow && !IsWindow(m_hParent);
 }

@@ -13,7 +13,9 @@ protected:
     HRESULT OpenWindow() override;
     HRESULT OpenDevice() override;
     HRESULT Start() override;
+    bool EndsQuietlyAfterFailure() const override;
 
 private:
     HWND m_hParent;
+    bool m_parentWasAWindow; // when the mode was made
 };

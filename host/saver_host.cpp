@@ -22,7 +22,7 @@ int CSaverHost::Run()
     const HRESULT hr = RunToQuit();
     if (FAILED(hr)) {
         // Stop and the shutdown are skipped. The framework may have reported the failure already.
-        if (DXUTGetExitCode() == 0)
+        if (DXUTGetExitCode() == 0 && !EndsQuietlyAfterFailure())
             DXUTDisplayErrorMessage(hr);
         return DXUTGetExitCode();
     }
@@ -83,4 +83,9 @@ void CSaverHost::Stop()
 bool CSaverHost::ShowsFrameworkInterface() const
 {
     return true;
+}
+
+bool CSaverHost::EndsQuietlyAfterFailure() const
+{
+    return false;
 }

@@ -52,6 +52,9 @@ protected:
     // on the debugger output) and its hot keys (Escape closes). A mode that another program hosts
     // turns it off.
     virtual bool ShowsFrameworkInterface() const;
+    // Whether a failed run ends quietly with 0 instead of being reported: its reason is gone with the
+    // window the run was for (a preview whose parent closed while it started).
+    virtual bool EndsQuietlyAfterFailure() const;
 
     // Callbacks the modes hand on themselves, each with the host as context: the two device-selection
     // callbacks of every DXUTCreateDevice request, and the settings dialog's control-event callback.

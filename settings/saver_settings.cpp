@@ -1,6 +1,8 @@
 #include "settings/saver_settings.h"
 
+#include "settings/settings_file_kind.h"
 #include "settings/settings_location.h"
+#include "settings/settings_replacement.h"
 
 #include <cmath>
 #include <limits>
@@ -31,9 +33,15 @@ CSaverSettings::CSaverSettings()
     CSaverSettings::Load();
 }
 
+// A file that is not ours (see settings_file_kind.h) gives the defaults.
 HRESULT CSaverSettings::Load()
 {
     const std::string path = SettingsFileToRead();
+    const SettingsFile file = ExamineSettingsFile(path, false);
+    if (file.kind == SettingsFileKind::Foreign) {
+        ReportForeignSettingsFile(file);
+        return Defaults();
+    }
     m_screenWidth = static_cast<int32_t>(
         GetPrivateProfileIntA("Screen", "Width", GetSystemMetrics(SM_CXSCREEN), path.c_str()));
     m_screenHeight = static_cast<int32_t>(
@@ -53,13 +61,26 @@ HRESULT CSaverSettings::Defaults()
     return S_OK;
 }
 
-// Each key is written on its own; a failed write is ignored and does not stop the later ones.
+// The four keys go into the file together or not at all (settings_replacement.h); a failed save is
+// ignored. A file that is not ours is never written.
 HRESULT CSaverSettings::Save()
 {
     const std::string path = SettingsFileToWrite();
-    WriteIniInt("Screen", "Width", m_screenWidth, path.c_str());
-    WriteIniInt("Screen", "Height", m_screenHeight, path.c_str());
-    WriteIniInt("Particle", "Count", m_particleCount, path.c_str());
-    WriteIniInt("Space", "Size", m_spaceSize, path.c_str());
+    if (path.empty())
+        return S_OK;
+    const SettingsFile file = ExamineSettingsFile(path, true);
+    if (file.kind == SettingsFileKind::Foreign)
+        ReportForeignSettingsFile(file);
+    if (file.kind != SettingsFileKind::Ours)
+        return S_OK;
+    const bool saved = ReplaceSettingsFile(file.path, [this](const char* copy) {
+        bool written = WriteIniInt("Screen", "Width", m_screenWidth, copy);
+        written &= WriteIniInt("Screen", "Height", m_screenHeight, copy);
+        written &= WriteIniInt("Particle", "Count", m_particleCount, copy);
+        written &= WriteIniInt("Space", "Size", m_spaceSize, copy);
+        return written;
+    });
+    if (!saved && file.createdEmpty)
+        DeleteFileA(file.path.c_str());
     return S_OK;
 }

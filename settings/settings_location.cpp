@@ -18,15 +18,24 @@ constexpr char kUserFolderName[] = "sparkdrift";
 
 constexpr char kProbeSuffix[] = ".probe";
 
-// Whether files can be made beside `path`: a probe file that goes again when its handle closes.
+HANDLE CreateProbe(const std::string& probe)
+{
+    return CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+// Whether files can be made beside `path`: a probe file that goes again when its handle closes. One
+// that is there already is another copy's probe, or one a copy killed while probing left behind (the
+// Linux layer deletes it when the handle closes, not when the process dies): it is removed once, and
+// if it still stands, it belongs to a copy probing now.
 bool CanWriteBeside(const std::string& path)
 {
     const std::string probe = path + kProbeSuffix;
-    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                                    nullptr);
+    HANDLE file = CreateProbe(probe);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && DeleteFileA(probe.c_str()))
+        file = CreateProbe(probe);
     if (file == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_FILE_EXISTS; // another copy is probing the same folder
+        return GetLastError() == ERROR_FILE_EXISTS;
     CloseHandle(file);
     return true;
 }

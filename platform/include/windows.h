@@ -451,8 +451,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Top-level windows go on the root window; WS_CHILD windows into any X window, also a foreign one
 // named by its number. A parent of 0 or one that is no window fails with ERROR_INVALID_WINDOW_HANDLE,
 // an unknown class with ERROR_CANNOT_FIND_WND_CLASS, and with no display the call fails with
-// ERROR_NOT_SUPPORTED. WM_CREATE (-1 destroys the window again), WM_SIZE and WM_MOVE are sent before
-// it returns.
+// ERROR_NOT_SUPPORTED (standard error says once which X display could not be opened). WM_CREATE (-1
+// destroys the window again), WM_SIZE and WM_MOVE are sent before it returns.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
@@ -540,9 +540,10 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resourceData);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
-// A named mutex is an flock on a lock file in $XDG_RUNTIME_DIR (else the temp folder, with the user id
-// in the name). When another process or handle holds it, the handle is returned with
-// ERROR_ALREADY_EXISTS as the last error. The lock ends with CloseHandle or the process.
+// A named mutex is an flock on a lock file in $XDG_RUNTIME_DIR, or, when that folder is missing or
+// cannot be written, in the temp folder with the user id in the name. When another process or handle
+// holds it, the handle is returned with ERROR_ALREADY_EXISTS as the last error; when no folder takes
+// the lock file, the call fails. The lock ends with CloseHandle or the process.
 HANDLE CreateMutexA(LPVOID securityAttributes, BOOL initialOwner, LPCSTR name);
 BOOL CloseHandle(HANDLE handle);
 
@@ -566,20 +567,44 @@ constexpr DWORD FILE_FLAG_DELETE_ON_CLOSE = 0x04000000u;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+constexpr DWORD FILE_NAME_NORMALIZED = 0;
+constexpr DWORD VOLUME_NAME_DOS = 0;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001u;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008u;
+
 // Opens or creates a file (access GENERIC_READ and/or GENERIC_WRITE; the four creation dispositions
 // above; attributes other than FILE_FLAG_DELETE_ON_CLOSE are accepted and not stored; sharing and
-// security are not modelled). With FILE_FLAG_DELETE_ON_CLOSE the file goes with its handle. Fails
-// with INVALID_HANDLE_VALUE and the error set (ERROR_FILE_EXISTS, ERROR_FILE_NOT_FOUND,
+// security are not modelled). Opening never waits (a FIFO opens at once); a folder fails with
+// ERROR_ACCESS_DENIED. OPEN_ALWAYS and CREATE_ALWAYS set ERROR_ALREADY_EXISTS when the file was there.
+// With FILE_FLAG_DELETE_ON_CLOSE the file goes with its handle (a process killed first leaves it).
+// Fails with INVALID_HANDLE_VALUE and the error set (ERROR_FILE_EXISTS, ERROR_FILE_NOT_FOUND,
 // ERROR_ACCESS_DENIED, ...). The handle is closed with CloseHandle.
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPVOID securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
+// FILE_TYPE_DISK for a file (or a disk), FILE_TYPE_CHAR for a character device, FILE_TYPE_PIPE for
+// a FIFO or socket.
+DWORD GetFileType(HANDLE file);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+// The full path of the open file, every link resolved (flags FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
+// only). Returns its length; when `size` is too small, the size it needs, terminator included.
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags);
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for a file this process may not
 // write, else FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES (error set) when nothing is there.
 DWORD GetFileAttributesA(LPCSTR fileName);
 // One folder (not its parents); ERROR_ALREADY_EXISTS when something of that name exists.
 BOOL CreateDirectoryA(LPCSTR pathName, LPVOID securityAttributes);
-// Copies the file's bytes; with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
+// Copies a regular file's bytes and permission bits (anything else fails with ERROR_ACCESS_DENIED);
+// with `failIfExists` an existing target fails with ERROR_FILE_EXISTS.
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+// Renames a file within its file system, atomically; an existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS). MOVEFILE_WRITE_THROUGH returns once the
+// new name is on disk.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+BOOL DeleteFileA(LPCSTR fileName);
 
 // ---- Private-profile (INI) files ----
 // Section and key names match without regard to case; values lose surrounding blanks and one pair of
@@ -588,7 +613,12 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // first other character: "42abc" gives 42, "-7" gives (UINT)-7, "abc" gives 0. A write changes one line
 // and keeps every other byte; a missing key ends its section, a missing section ends the file (lines
 // added with the file's own line ending, "\n" in a new file). A null key removes the section, a null
-// text the key. Every write replaces the whole file atomically (temporary file, fsync, rename), so it
+// text the key. Lines end with "\r\n", "\n" or "\r"; a file that starts with a UTF-8 or UTF-16 byte-order
+// mark is read as that encoding (its text is UTF-8 for these functions) and written back in it, mark
+// included. The file is read again only when it changed since the last call. Only a regular file is
+// read (a FIFO or device reads as a missing file, without blocking) or replaced. Every write replaces
+// the whole file atomically (an unnamed temporary file, fsync, rename; a symbolic link is written
+// through to a regular or missing file, any other link target fails with ERROR_ACCESS_DENIED), so it
 // needs a folder this process may write; on failure (ERROR_ACCESS_DENIED in a folder that is not
 // writable) the old file stays and the result is FALSE with the error set.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);

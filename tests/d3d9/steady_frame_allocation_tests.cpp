@@ -1,32 +1,9 @@
 // A steady frame (clear, states, texture, one indexed batch, present) allocates no memory in the
 // Direct3D layer once the first frames have sized its buffers.
 #include "device_test_support.h"
+#include "heap_allocation_count.h"
 
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-bool g_counting = false;
-size_t g_allocations = 0;
-
-} // namespace
-
-// The replacement pair below is malloc/free inside; GCC mistakes it for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -86,14 +63,13 @@ TEST_F(SteadyFrame, AllocatesNothing)
     // llvmpipe compiles with LLVM, which allocates through operator new).
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(Frame());
-    g_allocations = 0;
-    g_counting = true;
+    const uint64_t before = HeapAllocationCount();
     bool ok = true;
     for (int i = 0; i < 20; ++i)
         ok &= Frame();
-    g_counting = false;
+    const uint64_t allocations = HeapAllocationCount() - before;
     ASSERT_TRUE(ok);
-    EXPECT_EQ(g_allocations, 0u);
+    EXPECT_EQ(allocations, 0u);
 }
 
 } // namespace

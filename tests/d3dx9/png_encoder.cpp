@@ -45,15 +45,6 @@ void AppendBigEndian(std::vector<uint8_t>* out, uint32_t value)
     }
 }
 
-void AppendChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data)
-{
-    AppendBigEndian(out, uint32_t(data.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out->insert(out->end(), typed.begin(), typed.end());
-    AppendBigEndian(out, Crc32(typed));
-}
-
 // A zlib stream of stored (uncompressed) deflate blocks.
 std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw)
 {
@@ -89,21 +80,43 @@ std::vector<uint8_t> FilteredRows(const PngPicture& picture)
 
 } // namespace
 
-std::vector<uint8_t> EncodePng(const PngPicture& picture)
+void AppendPngChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data,
+                    uint32_t declaredLength)
+{
+    AppendBigEndian(out, declaredLength);
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out->insert(out->end(), typed.begin(), typed.end());
+    AppendBigEndian(out, Crc32(typed));
+}
+
+void AppendPngChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data)
+{
+    AppendPngChunk(out, type, data, uint32_t(data.size()));
+}
+
+std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, int colorType, int bitDepth)
 {
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
-    AppendBigEndian(&header, uint32_t(picture.width));
-    AppendBigEndian(&header, uint32_t(picture.height));
-    header.insert(header.end(), {uint8_t(picture.bitDepth), uint8_t(picture.colorType), 0, 0, 0});
-    AppendChunk(&out, "IHDR", header);
+    AppendBigEndian(&header, width);
+    AppendBigEndian(&header, height);
+    header.insert(header.end(), {uint8_t(bitDepth), uint8_t(colorType), 0, 0, 0});
+    AppendPngChunk(&out, "IHDR", header);
+    return out;
+}
+
+std::vector<uint8_t> EncodePng(const PngPicture& picture)
+{
+    std::vector<uint8_t> out =
+        PngStart(uint32_t(picture.width), uint32_t(picture.height), picture.colorType, picture.bitDepth);
     if (!picture.palette.empty()) {
-        AppendChunk(&out, "PLTE", picture.palette);
+        AppendPngChunk(&out, "PLTE", picture.palette);
     }
     if (!picture.transparency.empty()) {
-        AppendChunk(&out, "tRNS", picture.transparency);
+        AppendPngChunk(&out, "tRNS", picture.transparency);
     }
-    AppendChunk(&out, "IDAT", StoredZlib(FilteredRows(picture)));
-    AppendChunk(&out, "IEND", {});
+    AppendPngChunk(&out, "IDAT", StoredZlib(FilteredRows(picture)));
+    AppendPngChunk(&out, "IEND", {});
     return out;
 }

@@ -25,3 +25,11 @@ struct PngPicture {
 };
 
 std::vector<uint8_t> EncodePng(const PngPicture& picture);
+
+// Appends a chunk of `type` with `data` and its CRC, its length field saying `declaredLength`: the
+// data's length, or for a damaged file any other.
+void AppendPngChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data,
+                    uint32_t declaredLength);
+void AppendPngChunk(std::vector<uint8_t>* out, const char (&type)[5], const std::vector<uint8_t>& data);
+// The signature and the header chunk of a picture of that size and kind.
+std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, int colorType, int bitDepth);

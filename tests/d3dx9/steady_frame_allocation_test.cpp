@@ -1,39 +1,11 @@
 // Once a frame's sprites and texts have been drawn once, drawing the same again takes nothing from
 // the heap: the batcher and the font reuse their buffers and glyphs.
+#include "heap_allocation_count.h"
 #include "quiet_device.h"
 
 #include <d3dx9.h>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -101,9 +73,9 @@ protected:
 TEST_F(SteadyFrameTest, SecondFrameAllocatesNothing)
 {
     DrawFrame();
-    const long before = g_allocations.load();
+    const uint64_t before = HeapAllocationCount();
     DrawFrame();
-    EXPECT_EQ(before, g_allocations.load());
+    EXPECT_EQ(HeapAllocationCount(), before);
     EXPECT_GT(m_device.m_draws, 0);
 }
 

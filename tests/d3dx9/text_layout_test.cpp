@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, AlignmentTest,
                          testing::Values(AlignCase{DT_LEFT | DT_TOP, 0, 0, 12}, AlignCase{DT_CENTER, 35, 0, 12},
                                          AlignCase{DT_RIGHT, 70, 0, 12}, AlignCase{DT_VCENTER, 0, 14, 26},
                                          AlignCase{DT_BOTTOM | DT_RIGHT, 70, 28, 40},
-                                         AlignCase{DT_CENTER | DT_VCENTER, 35, 14, 26}));
+                                         AlignCase{DT_CENTER | DT_VCENTER, 35, 14, 26}),
+                         [](const testing::TestParamInfo<AlignCase>& info) {
+                             const DWORD f = info.param.format;
+                             std::string name = (f & DT_CENTER) ? "Centre" : (f & DT_RIGHT) ? "Right" : "Left";
+                             return name + ((f & DT_VCENTER) ? "Middle" : (f & DT_BOTTOM) ? "Bottom" : "Top");
+                         });
 
 TEST(TextLayout, WordBreakWrapsAtSpacesAndDropsThem)
 {

@@ -54,7 +54,10 @@ TEST_P(ConfigureSwitchTest, OpensTheSettingsWindowAndOkWritesTheFourKeys)
 INSTANTIATE_TEST_SUITE_P(Switches, ConfigureSwitchTest,
                          testing::Values(std::vector<std::string>{}, std::vector<std::string>{"/a"},
                                          std::vector<std::string>{"-s"}, std::vector<std::string>{"/c"},
-                                         std::vector<std::string>{"/c:4321"}));
+                                         std::vector<std::string>{"/c:4321"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return testsupport::CaseName(info.param);
+                         });
 
 // Keys go to the window with the focus, not to the one under the pointer.
 TEST_F(ConfigureTest, WithoutAWindowManagerTheWindowTakesTheKeyboardWhenShown)
@@ -93,6 +96,12 @@ TEST_F(ConfigureTest, OkStoresTheChangedCount)
 
 enum class Ending { Cancel, CloseBox, Escape };
 
+std::string EndingName(Ending ending)
+{
+    constexpr const char* kNames[] = {"Cancel", "CloseBox", "Escape"};
+    return kNames[static_cast<int>(ending)];
+}
+
 class ConfigureEndingTest : public ConfigureTest, public testing::WithParamInterface<Ending> {
 protected:
     void End(XWindow window)
@@ -126,9 +135,16 @@ TEST_P(ConfigureEndingTest, LeavesTheFileUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ConfigureEndingTest,
-                         testing::Values(Ending::Cancel, Ending::CloseBox, Ending::Escape));
+                         testing::Values(Ending::Cancel, Ending::CloseBox, Ending::Escape),
+                         [](const testing::TestParamInfo<Ending>& info) { return EndingName(info.param); });
 
 enum class ParentEnding { Ok, Cancel, CloseBox, Killed };
+
+std::string EndingName(ParentEnding ending)
+{
+    constexpr const char* kNames[] = {"Ok", "Cancel", "CloseBox", "Killed"};
+    return kNames[static_cast<int>(ending)];
+}
 
 // With a window manager, the foreground window at start becomes the settings window's parent.
 class ConfigureParentTest : public ConfigureTest {
@@ -198,7 +214,8 @@ TEST_P(ConfigureWithParentTest, DisablesTheParentWhileItRunsAndStaysAboveIt)
 
 INSTANTIATE_TEST_SUITE_P(Endings, ConfigureWithParentTest,
                          testing::Values(ParentEnding::Ok, ParentEnding::Cancel, ParentEnding::CloseBox,
-                                         ParentEnding::Killed));
+                                         ParentEnding::Killed),
+                         [](const testing::TestParamInfo<ParentEnding>& info) { return EndingName(info.param); });
 
 // The window manager may still name the first run's window as active when the server hands its id to
 // the second run's window.

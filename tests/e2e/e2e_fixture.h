@@ -1,6 +1,7 @@
 // What every end-to-end case needs: a private copy of the program and a driver for the test's display.
 #pragma once
 
+#include "case_name.h"
 #include "saver_process.h"
 #include "x_driver.h"
 
@@ -9,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +24,10 @@ inline constexpr char kPreviewTitle[] = "QluxPreviewWindow";
 
 class SaverTest : public testing::Test {
 protected:
-    std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments)
+    std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
+                                        const std::map<std::string, std::string>& environment = {})
     {
-        return std::make_unique<SaverProcess>(m_install, arguments);
+        return std::make_unique<SaverProcess>(m_install, arguments, environment);
     }
     // Waits for the main window and for the animation to have drawn something in it.
     XWindow WaitForSaverWindow(const char* title = kMainTitle)

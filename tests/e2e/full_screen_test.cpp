@@ -51,7 +51,10 @@ TEST_P(FullScreenSwitchTest, CoversTheWholeOutputAndEndsOnTheFirstKey)
     EXPECT_TRUE(NoWindowLeft());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, FullScreenSwitchTest, testing::Values("/s", "/S", "/sabc"));
+INSTANTIATE_TEST_SUITE_P(Switches, FullScreenSwitchTest, testing::Values("/s", "/S", "/sabc"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return testsupport::CaseName(info.param);
+                         });
 
 TEST_F(FullScreenTest, LeftClickEndsTheSaver)
 {

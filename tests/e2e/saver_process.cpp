@@ -30,7 +30,8 @@ std::optional<std::string> SaverInstall::ReadSettings() const
 
 void SaverInstall::WriteSettings(const std::string& text) const { CTempFolder::Write(SettingsPath(), text); }
 
-SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments)
+SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::string>& environment)
 {
     static int counter = 0;
     m_stderrPath = install.Folder() + "/stderr-" + std::to_string(++counter) + ".txt";
@@ -38,6 +39,8 @@ SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::s
     command.insert(command.end(), arguments.begin(), arguments.end());
     testsupport::ChildOptions options;
     options.environment = {{"XDG_RUNTIME_DIR", install.Folder()}, {"XDG_CONFIG_HOME", install.Folder() + "/config"}};
+    for (const auto& [name, value] : environment)
+        options.environment[name] = value;
     options.errors = m_stderrPath;
     m_pid = testsupport::StartProgram(command, options);
 }

@@ -5,6 +5,7 @@
 #include "temp_folder.h"
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ class SaverProcess {
 public:
     // Starts the installed program with the given command-line words, DISPLAY as in this process. Its
     // runtime folder (where the one-copy lock lives) and configuration folder are the install's own, so
-    // tests running side by side never see each other's copies.
-    SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments);
+    // tests running side by side never see each other's copies. `environment` replaces or adds more.
+    SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment = {});
     ~SaverProcess(); // kills the process if it still runs
     SaverProcess(const SaverProcess&) = delete;
     SaverProcess& operator=(const SaverProcess&) = delete;

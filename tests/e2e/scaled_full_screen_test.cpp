@@ -7,10 +7,9 @@
 namespace e2e {
 namespace {
 
-constexpr int kStoredWidth = 800, kStoredHeight = 600;
-// 800 x 600 scaled to the 1920 x 1080 output: 1440 x 1080, centred.
-constexpr double kScale = 1080.0 / kStoredHeight;
-constexpr int kPictureLeft = (1920 - 1440) / 2;
+// The stored 800 x 600 scaled to the 1920 x 1080 output: 1440 x 1080, centred.
+constexpr double kScale = 1080.0 / 600;
+constexpr int kPictureLeft = (1920 - 800 * 1080 / 600) / 2;
 
 // Where a back-buffer point shows on the screen.
 int ScreenX(int x) { return kPictureLeft + static_cast<int>(x * kScale); }

@@ -26,7 +26,24 @@ TEST_P(SingleCopyTest, ASecondCopyExitsWithOneAndShowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Modes, SingleCopyTest,
                          testing::Values(std::vector<std::string>{"/s"}, std::vector<std::string>{"/c"},
-                                         std::vector<std::string>{}, std::vector<std::string>{"/p", "1"}));
+                                         std::vector<std::string>{}, std::vector<std::string>{"/p", "1"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return testsupport::CaseName(info.param);
+                         });
+
+// XDG_RUNTIME_DIR pointing nowhere: the lock goes to the temp folder and still keeps one copy.
+TEST_F(SaverTest, WithoutItsLockFolderASecondCopyStillExitsWithOne)
+{
+    const std::map<std::string, std::string> nowhere{{"XDG_RUNTIME_DIR", m_install.Folder() + "/missing"},
+                                                     {"TMPDIR", m_install.Folder()}};
+    auto first = Start({"/s"}, nowhere);
+    WaitForSaverWindow();
+    auto second = Start({"/s"}, nowhere);
+    EXPECT_EQ(ExitCodeWithin(*second), 1);
+    EXPECT_EQ(m_x.ViewableWindowsNamed(kMainTitle).size(), 1u);
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*first), 0);
+}
 
 class StartTest : public SaverTest {};
 
@@ -42,17 +59,37 @@ TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(ExitCodeWithin(*next), 0);
 }
 
-TEST_F(StartTest, NoDisplayGivesAClearMessageAndANonzeroCode)
+struct NoDisplayCase {
+    const char* name;
+    const char* display; // null: DISPLAY not set
+    std::vector<std::string> arguments;
+    const char* said;    // what standard error must say
+};
+
+class NoDisplayTest : public SaverTest, public testing::WithParamInterface<NoDisplayCase> {};
+
+// No X server where DISPLAY points (or no DISPLAY): every mode says which display it could not open.
+TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpenedAndEndsWithANonzeroCode)
 {
+    const NoDisplayCase& c = GetParam();
     const std::string display = getenv("DISPLAY");
-    unsetenv("DISPLAY");
-    auto saver = Start({"/s"});
+    if (!c.display)
+        unsetenv("DISPLAY");
+    auto saver = c.display ? Start(c.arguments, {{"DISPLAY", c.display}}) : Start(c.arguments);
     setenv("DISPLAY", display.c_str(), 1);
     const int exitCode = ExitCodeWithin(*saver, 20s);
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_FALSE(saver->StandardError().empty());
+    EXPECT_NE(saver->StandardError().find(c.said), std::string::npos) << saver->StandardError();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NoDisplayTest,
+    testing::Values(NoDisplayCase{"NotSet", nullptr, {"/s"}, "DISPLAY is not set"},
+                    NoDisplayCase{"NoServerFullScreen", ":987", {"/s"}, "the X display \":987\" could not be opened"},
+                    NoDisplayCase{"NoServerSettings", ":987", {"/c"}, "the X display \":987\" could not be opened"},
+                    NoDisplayCase{"NoServerPreview", ":987", {"/p", "4321"}, "the X display \":987\" could not be opened"}),
+    [](const testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace e2e

@@ -61,14 +61,26 @@ protected:
     ProbeRun Run(const fs::path& program, const std::string& arguments, const std::string& environment = "",
                  const std::string& launcher = "");
 
+    // The four values the probe prints last, after what the program said on standard error.
+    static Settings ValuesOf(const ProbeRun& run)
+    {
+        std::string output = run.output;
+        while (!output.empty() && output.back() == '\n')
+            output.pop_back();
+        const size_t lastLine = output.rfind('\n');
+        Settings s{};
+        EXPECT_EQ(std::sscanf(output.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), "%d %d %d %d",
+                              &s.width, &s.height, &s.count, &s.size),
+                  4)
+            << run.output;
+        return s;
+    }
+
     Settings Load(const std::string& environment = "")
     {
         const ProbeRun run = Run(m_probe, "", environment);
-        Settings s{};
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(std::sscanf(run.output.c_str(), "%d %d %d %d", &s.width, &s.height, &s.count, &s.size), 4)
-            << run.output;
-        return s;
+        return ValuesOf(run);
     }
 
     void Save(const Settings& s)

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace settingstest {
@@ -38,10 +43,7 @@ TEST_F(SettingsFileTest, ExecutablePathTooLongForTheBuffersUsesDefaultsAndWrites
         deep /= std::string(100, 'd');
     const fs::path program = Install(deep / "saver.scr");
     EXPECT_EQ(Run(program, "path").output, "\n");
-    Settings s{};
-    const ProbeRun load = Run(program, "");
-    ASSERT_EQ(std::sscanf(load.output.c_str(), "%d %d %d %d", &s.width, &s.height, &s.count, &s.size), 4);
-    EXPECT_EQ(s, kDefaults);
+    EXPECT_EQ(ValuesOf(Run(program, "")), kDefaults);
     EXPECT_EQ(Run(program, "save 1 2 3 4").exitCode, 0);
     EXPECT_FALSE(fs::exists(m_dir / deep / "saver.ini"));
 }
@@ -56,8 +58,9 @@ protected:
         SettingsFileTest::SetUp();
         fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-        if (geteuid() == 0)
+        if (geteuid() == 0) {
             ASSERT_EQ(chown(m_config.c_str(), kNobody, kNobody), 0);
+        }
     }
     std::string AsUser() const
     {
@@ -102,6 +105,110 @@ TEST_F(SettingsFileTest, CommaDecimalLocaleDoesNotChangeTheReading)
     EXPECT_EQ(Load(locale.Environment()).size, 2500);
     WriteIni("[Screen]\nWidth=800\n");
     EXPECT_EQ(Load(locale.Environment()), (Settings{800, 768, 100, 1000}));
+}
+
+// Files that are not ours where the settings file should be. A FIFO stands in for a device node, which
+// a test run as root must never risk replacing; a hung read is cut short by `timeout` (exit code 124).
+class ForeignSettingsFileTest : public SettingsFileTest {
+protected:
+    static constexpr const char* kWithin10s = "timeout 10 ";
+    static bool IsFifo(const fs::path& path) { return fs::is_fifo(fs::symlink_status(path)); }
+    ProbeRun RunWithin10s(const std::string& arguments) { return Run(m_probe, arguments, "", kWithin10s); }
+    static bool SaidItIsNotOurs(const ProbeRun& run)
+    {
+        return run.output.find("is not a settings file") != std::string::npos;
+    }
+};
+
+TEST_F(ForeignSettingsFileTest, AFifoNeitherBlocksNorIsReplaced)
+{
+    ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
+    const ProbeRun save = RunWithin10s("save 1 2 3 4");
+    EXPECT_EQ(save.exitCode, 0) << "blocked: " << save.output;
+    EXPECT_TRUE(SaidItIsNotOurs(save)) << save.output;
+    EXPECT_TRUE(IsFifo(IniPath()));
+    const ProbeRun load = RunWithin10s("");
+    EXPECT_EQ(load.exitCode, 0);
+    EXPECT_EQ(ValuesOf(load), kDefaults);
+}
+
+TEST_F(ForeignSettingsFileTest, ALinkToAnEndlessDeviceReadsAsDefaultsAtOnce)
+{
+    fs::create_symlink("/dev/zero", IniPath());
+    const ProbeRun load = RunWithin10s("");
+    EXPECT_EQ(load.exitCode, 0) << "the read did not end";
+    EXPECT_EQ(ValuesOf(load), kDefaults);
+    EXPECT_TRUE(SaidItIsNotOurs(load)) << load.output;
+}
+
+TEST_F(ForeignSettingsFileTest, ASaveThroughALinkToAnythingButAFileTouchesNothing)
+{
+    const fs::path fifo = m_dir / "device";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, IniPath());
+    EXPECT_EQ(RunWithin10s("save 1 2 3 4").exitCode, 0);
+    EXPECT_TRUE(IsFifo(fifo)) << "what the link points to was replaced";
+    EXPECT_TRUE(fs::is_symlink(IniPath()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 4) << "a copy was left behind";
+}
+
+TEST_F(SettingsFileTest, ASaveThroughALinkWritesTheFileItPointsTo)
+{
+    fs::create_directory(m_dir / "shared");
+    const fs::path target = m_dir / "shared" / "saver.ini";
+    CTempFolder::Write(target.string(), "[Particle]\nCount=7\n");
+    fs::create_symlink(target, IniPath());
+    Save({800, 600, 42, 1500});
+    EXPECT_TRUE(fs::is_symlink(IniPath())) << "the link was replaced";
+    EXPECT_EQ(CTempFolder::Read(target.string()),
+              "[Particle]\nCount=42\n[Screen]\nWidth=800\nHeight=600\n[Space]\nSize=1500\n");
+    // A link to a file that does not exist yet: the save creates that file.
+    fs::remove(IniPath());
+    fs::create_symlink(m_dir / "shared" / "new.ini", IniPath());
+    Save({1, 2, 3, 4});
+    EXPECT_TRUE(fs::is_symlink(IniPath()));
+    EXPECT_EQ(Load(), (Settings{1, 2, 3, 4}));
+}
+
+// A program killed in the middle of a save leaves the old file or the new one, never a mix, and the
+// next save leaves no temporary file behind.
+TEST_F(SettingsFileTest, ASaveCutShortLeavesTheOldFileOrTheNewOne)
+{
+    std::mt19937 random(20);
+    for (int run = 0; run < 25; ++run) {
+        const pid_t saver = fork();
+        if (saver == 0) {
+            setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+            execl(m_probe.c_str(), m_probe.c_str(), "save-forever", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 40000));
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        const std::string text = CTempFolder::Read(IniPath().string());
+        if (text.empty())
+            continue; // killed before its first save
+        Settings s{};
+        ASSERT_EQ(std::sscanf(text.c_str(), "[Screen]\nWidth=%d\nHeight=%d\n[Particle]\nCount=%d\n[Space]\nSize=%d",
+                              &s.width, &s.height, &s.count, &s.size),
+                  4)
+            << text;
+        ASSERT_TRUE(s.width == s.height && s.height == s.count && s.count == s.size) << "a mix of two saves:\n" << text;
+    }
+    Save({1, 2, 3, 4});
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.ini", "a.b.scr", "config"}));
+}
+
+TEST_F(SettingsFileTest, ALoadReadsTheFileOnceAndASaveOnce)
+{
+    const std::string comments(300000, ';');
+    WriteIni("[Screen]\nWidth=800\nHeight=600\n" + comments + "\n[Particle]\nCount=7\n[Space]\nSize=500\n");
+    unsigned long long load = 0, save = 0;
+    const ProbeRun run = Run(m_probe, "bytes-read");
+    ASSERT_EQ(std::sscanf(run.output.c_str(), "%llu %llu", &load, &save), 2) << run.output;
+    EXPECT_LT(load, 2 * comments.size()) << "a Load read the file more than once";
+    // The save reads the file once to start its copy, and the copy once for the four keys.
+    EXPECT_LT(save, 3 * comments.size()) << "a Save read the file more than once";
 }
 
 } // namespace

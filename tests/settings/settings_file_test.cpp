@@ -1,10 +1,13 @@
 // The settings record against a real INI file, the cases every system shares.
 #include "settings_file_fixture.h"
 
+#include <windows.h>
+
 #include <climits>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace settingstest {
@@ -114,11 +117,48 @@ TEST_F(SettingsFileTest, DamagedFilesLoadWithoutCrashing)
         WriteIni(input);
         const ProbeRun run = Run(m_probe, "");
         EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 200);
-        Settings s{};
-        EXPECT_EQ(std::sscanf(run.output.c_str(), "%d %d %d %d", &s.width, &s.height, &s.count, &s.size), 4);
+        ValuesOf(run);
     }
     WriteIni("[Space]\nSize=" + longDigits + "\n");
     EXPECT_EQ(Load().size, INT_MAX); // the first 1023 digits, far beyond the 32-bit range
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(SettingsFileTest, AFileLargerThanOneMebibyteIsNotOursSaidOnceAndNeverOverwritten)
+{
+    const std::string large = "[Particle]\nCount=7\n" + std::string(2 << 20, ';') + "\n";
+    WriteIni(large);
+    const ProbeRun run = Run(m_probe, "save 1 2 3 4"); // a Load, then a Save
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "is not a settings file"), 1u) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "a.b.ini"), 1u) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "\n"), 1u) << "one line: " << run.output;
+    EXPECT_TRUE(CTempFolder::Read(IniPath().string()) == large) << "the file was changed";
+    EXPECT_EQ(Load(), kDefaults);
+}
+
+// A save is what the four profile writes of the settings make of the file: the same writes, made here
+// on a copy, give the bytes to expect.
+TEST_F(SettingsFileTest, ASaveGivesTheFileTheFourProfileWritesMakeAndLeavesNothingElse)
+{
+    const std::string stored = "; my settings\r\n[Particle]\r\ncount = 42\r\n\r\n[Other]\r\nkept=yes\r\n";
+    WriteIni(stored);
+    const std::string reference = (m_dir / "reference.ini").string();
+    CTempFolder::Write(reference, stored);
+    for (const auto& [section, key, value] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"Screen", "Width", "1920"}, {"Screen", "Height", "1080"}, {"Particle", "Count", "500"},
+             {"Space", "Size", "2500"}})
+        ASSERT_TRUE(WritePrivateProfileStringA(section, key, value, reference.c_str()));
+    Save({1920, 1080, 500, 2500});
+    EXPECT_EQ(CTempFolder::Read(IniPath().string()), CTempFolder::Read(reference));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.ini", "a.b.scr", "config", "reference.ini"}));
 }
 
 } // namespace

@@ -3,13 +3,54 @@
 //   settings_probe path               print GetSettingsFilePath()
 //   settings_probe save W H C S       set the four fields and Save
 //   settings_probe defaults-save      Defaults, then Save
+//   settings_probe save-forever       Save n, n, n, n for n = 1, 2, ... until killed
+//   settings_probe bytes-read         (Linux) print the bytes a Load and a Save read, as "load save"
 // The process locale comes from the environment (LC_ALL, LANG), so tests can run it in any locale.
 #include "settings/saver_settings.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void SaveForever(CSaverSettings& settings)
+{
+    for (int32_t n = 1;; ++n) {
+        settings.m_screenWidth = settings.m_screenHeight = settings.m_particleCount = settings.m_spaceSize = n;
+        settings.Save();
+    }
+}
+
+// Bytes this process has read so far (Linux: /proc/self/io); 0 where the system does not tell.
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        uint64_t value = 0;
+        io >> value;
+        if (name == "rchar:")
+            return value;
+    }
+    return 0;
+}
+
+int PrintBytesRead(CSaverSettings& settings)
+{
+    const uint64_t beforeLoad = BytesRead();
+    settings.Load();
+    const uint64_t beforeSave = BytesRead();
+    settings.Save();
+    std::printf("%llu %llu\n", static_cast<unsigned long long>(beforeSave - beforeLoad),
+                static_cast<unsigned long long>(BytesRead() - beforeSave));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,6 +71,10 @@ int main(int argc, char** argv)
         settings.Defaults();
         return settings.Save() == S_OK ? 0 : 2;
     }
+    if (argc > 1 && std::strcmp(argv[1], "save-forever") == 0)
+        SaveForever(settings);
+    if (argc > 1 && std::strcmp(argv[1], "bytes-read") == 0)
+        return PrintBytesRead(settings);
     std::printf("%d %d %d %d\n", settings.m_screenWidth, settings.m_screenHeight, settings.m_particleCount,
                 settings.m_spaceSize);
     return 0;

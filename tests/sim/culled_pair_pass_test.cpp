@@ -1,5 +1,6 @@
 // The culled pair pass against the plain double loop over many random worlds, frame by frame, bit
 // for bit: same particles, same random state.
+#include "heap_allocation_count.h"
 #include "particle_bits.h"
 #include "world_replay.h"
 
@@ -9,34 +10,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the program (containers allocate through the scalar forms), for the
-// steady-frame test below. The compiler cannot see that the matching delete is replaced too.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::size_t g_allocations = 0;
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -50,10 +27,10 @@ TEST(CulledPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
     std::srand(8);
     for (int f = 0; f < 3; ++f)
         AdvanceReplayWorld(world, frame, &pass);
-    const std::size_t before = g_allocations;
+    const uint64_t before = HeapAllocationCount();
     for (int f = 0; f < 20; ++f)
         AdvanceReplayWorld(world, frame, &pass);
-    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(HeapAllocationCount(), before);
     EXPECT_EQ(world.particles.size(), 3000u);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,7 @@ TEST(ParticleSaver, FirstFrameBuildsTheWholePopulationInsideTheExtent)
 }
 
 struct ElapsedCase {
+    const char* name;
     float elapsed;
     double expectedDt;
 };
@@ -98,8 +100,9 @@ TEST_P(ElapsedCap, AdvancesByTheCappedThirtyTwoBitTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ElapsedCap,
-                         ::testing::Values(ElapsedCase{0.5f, static_cast<double>(0.1f)},
-                                           ElapsedCase{0.1f, static_cast<double>(0.1f)},
-                                           ElapsedCase{0.016f, static_cast<double>(0.016f)}));
+                         ::testing::Values(ElapsedCase{"HalfASecondIsCapped", 0.5f, static_cast<double>(0.1f)},
+                                           ElapsedCase{"TheCapItself", 0.1f, static_cast<double>(0.1f)},
+                                           ElapsedCase{"OneFrame", 0.016f, static_cast<double>(0.016f)}),
+                         [](const ::testing::TestParamInfo<ElapsedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -41,7 +42,10 @@ TEST_P(QuotaTable, SplitsTheCountIntoColourQuotas)
 INSTANTIATE_TEST_SUITE_P(Counts, QuotaTable,
                          ::testing::Values(QuotaCase{100, 33, 33, 34}, QuotaCase{32, 10, 10, 12},
                                            QuotaCase{7, 2, 2, 3}, QuotaCase{8, 2, 2, 4}, QuotaCase{1, 0, 0, 1},
-                                           QuotaCase{0, 0, 0, 0}));
+                                           QuotaCase{0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<QuotaCase>& info) {
+                             return "Count" + std::to_string(info.param.count);
+                         });
 
 const WorldExtent kExtent{1000.0f, 750.0f, 1.024};
 
@@ -191,8 +195,20 @@ void LimitMemoryToFourGigabytes()
     std::exit(2);
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so no process of an ASan
+// build lives under a 4 GiB limit, and its allocator refuses a huge request without bad_alloc.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(TopUpParticlesDeathTest, HugeCountFailsWithBadAllocBeforeAnyWork)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "not applicable under AddressSanitizer: it cannot run with a limited address space";
     EXPECT_EXIT(TopUpHugeCountWithLimitedMemory(), ::testing::ExitedWithCode(42), "");
 }
 

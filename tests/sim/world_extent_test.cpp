@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -42,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Guards: no division by zero, no negative or NaN extents.
                       ExtentCase{0, 1024, 768, 0.0f, 0.0f, 0.0},
                       ExtentCase{-50, 1024, 768, 0.0f, 0.0f, 0.0},
-                      ExtentCase{1000, 0, 768, 0.0f, 0.0f, 0.0}));
+                      ExtentCase{1000, 0, 768, 0.0f, 0.0f, 0.0}),
+    [](const ::testing::TestParamInfo<ExtentCase>& info) {
+        const ExtentCase& c = info.param;
+        return "Space" + std::string(c.spaceSize < 0 ? "Minus" : "") + std::to_string(std::abs(c.spaceSize)) + "At" +
+               std::to_string(c.width) + "x" + std::to_string(c.height);
+    });
 
 Particle At(float x, float y, float vx, float vy)
 {

@@ -1,4 +1,6 @@
 // main() of the program: the probe program prints what its WinMain receives.
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,6 +34,8 @@ TEST_P(Entry, PassesTheArgumentsJoinedByBlanks)
 INSTANTIATE_TEST_SUITE_P(Cases, Entry,
                          testing::Values(EntryCase{"", ""}, EntryCase{"/s", "/s"}, EntryCase{"/p 4321", "/p 4321"},
                                          EntryCase{"'  /c:12'", "/c:12"}, EntryCase{"/p '' 7", "/p  7"}),
-                         [](const testing::TestParamInfo<EntryCase>& info) { return std::to_string(info.index); });
+                         [](const testing::TestParamInfo<EntryCase>& info) {
+                             return testsupport::CaseName(info.param.arguments);
+                         });
 
 } // namespace

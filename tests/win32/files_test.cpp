@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -82,6 +83,89 @@ TEST_F(FilesTest, CopyFileCopiesTheBytesAndCanRefuseToOverwrite)
     EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE));
     EXPECT_EQ(CTempFolder::Read(to), "[A]\r\nx=2\r\n");
     EXPECT_FALSE(CopyFileA(m_folder.File("missing").c_str(), to.c_str(), FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FilesTest, OpenAlwaysTellsWhetherTheFileWasThere)
+{
+    const std::string path = m_folder.File("a.ini");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    CloseHandle(file);
+    EXPECT_TRUE(fs::exists(path));
+    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(file);
+}
+
+TEST_F(FilesTest, AFolderDoesNotOpenAsAFile)
+{
+    EXPECT_EQ(CreateFileA(m_folder.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(FilesTest, AnOpenFileTellsItsKindSizeAndFinalPath)
+{
+    const std::string path = m_folder.File("sized.ini");
+    CTempFolder::Write(path, std::string(1234, 'x'));
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(file), FILE_TYPE_DISK);
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(file, &size));
+    EXPECT_EQ(size.QuadPart, 1234);
+    char finalPath[1024];
+    const DWORD length =
+        GetFinalPathNameByHandleA(file, finalPath, sizeof finalPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, sizeof finalPath);
+    EXPECT_EQ(length, std::strlen(finalPath));
+    EXPECT_GT(GetFinalPathNameByHandleA(file, finalPath, 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS), 4u)
+        << "a buffer too small gets the size it needs";
+    GetFinalPathNameByHandleA(file, finalPath, sizeof finalPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    EXPECT_EQ(fs::path(finalPath).filename(), "sized.ini");
+    EXPECT_EQ(GetFileAttributesA(finalPath) & FILE_ATTRIBUTE_DIRECTORY, 0u) << finalPath;
+}
+
+TEST_F(FilesTest, ADeviceIsNoDiskFile)
+{
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/null";
+#endif
+    const HANDLE file = CreateFileA(device, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(file), FILE_TYPE_CHAR);
+    CloseHandle(file);
+}
+
+TEST_F(FilesTest, MoveReplacesOnlyWhenAskedAndDeleteRemoves)
+{
+    const std::string from = m_folder.File("new.ini");
+    const std::string to = m_folder.File("old.ini");
+    CTempFolder::Write(from, "new");
+    CTempFolder::Write(to, "old");
+    EXPECT_FALSE(MoveFileExA(from.c_str(), to.c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(CTempFolder::Read(to), "old");
+    ASSERT_TRUE(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(CTempFolder::Read(to), "new");
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_FALSE(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(DeleteFileA(to.c_str()));
+    EXPECT_FALSE(fs::exists(to));
+    EXPECT_FALSE(DeleteFileA(to.c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 

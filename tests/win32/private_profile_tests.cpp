@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -128,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MissingSectionEndsTheFile", "[A]\r\nx=1", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         WriteCase{"NullTextRemovesKey", "[A]\nx=1\ny=2\n", "a", "X", nullptr, "[A]\ny=2\n"},
         WriteCase{"NullKeyRemovesSection", "[A]\nx=1\n[B]\ny=2\n", "A", nullptr, nullptr, "[B]\ny=2\n"},
-        WriteCase{"RemovingFromMissingFileCreatesNone", nullptr, "A", "x", nullptr, nullptr}),
+        WriteCase{"RemovingFromMissingFileCreatesNone", nullptr, "A", "x", nullptr, nullptr},
+        WriteCase{"CarriageReturnLinesKeepTheirEnding", "[A]\rx=1\r[B]\ry=2\r", "A", "z", "3", "[A]\rx=1\rz=3\r[B]\ry=2\r"},
+        WriteCase{"Utf8MarkStaysInFront", "\xEF\xBB\xBF[A]\nx=1\n", "a", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileWriteFile, SettingsSaveSequenceGivesPlainSections)
@@ -243,6 +248,129 @@ TEST(ProfileWriteFile, RandomBytesAndVeryLongLinesAreHandled)
     EXPECT_EQ(std::string(buffer), longValue.substr(0, 1023));
     const std::string after = CTempFolder::Read(path);
     EXPECT_EQ(after.substr(0, noise.size()), noise) << "other bytes changed";
+}
+
+TEST(ProfileWriteFile, Utf16FileGetsItsNewLinesInUtf16WithItsOwnEndings)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("unicode.ini");
+    const std::string before("\xFF\xFE[\0A\0]\0\n\0x\0=\0\x31\0\n\0", 18);
+    CTempFolder::Write(path, before);
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "y", "2", path.c_str()));
+    EXPECT_EQ(CTempFolder::Read(path), before + std::string("y\0=\0\x32\0\n\0", 8));
+}
+
+namespace fs = std::filesystem;
+
+// Bytes this process has read through read() and its kind so far.
+uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        uint64_t value = 0;
+        io >> value;
+        if (name == "rchar:")
+            return value;
+    }
+    return 0;
+}
+
+TEST(ProfileReadFile, ReadsAnUnchangedFileOnceForManyCalls)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("big.ini");
+    const std::string comments(200000, ';');
+    CTempFolder::Write(path, "[Screen]\nWidth=1\nHeight=2\n" + comments + "\n[Particle]\nCount=3\n");
+    const uint64_t before = BytesReadByThisProcess();
+    EXPECT_EQ(GetPrivateProfileIntA("Screen", "Width", 0, path.c_str()), 1u);
+    EXPECT_EQ(GetPrivateProfileIntA("Screen", "Height", 0, path.c_str()), 2u);
+    EXPECT_EQ(GetPrivateProfileIntA("Particle", "Count", 0, path.c_str()), 3u);
+    EXPECT_LT(BytesReadByThisProcess() - before, 2 * comments.size()) << "read more than once";
+    // A file replaced since is read again.
+    CTempFolder::Write(path + ".new", "[Screen]\nWidth=7\n");
+    fs::rename(path + ".new", path);
+    EXPECT_EQ(GetPrivateProfileIntA("Screen", "Width", 0, path.c_str()), 7u);
+}
+
+// What only this system has: links, FIFOs, devices. A FIFO is the safe stand-in for a device node.
+class ProfileFileKinds : public testing::Test {
+protected:
+    std::string MakeFifo(const std::string& name)
+    {
+        const std::string path = m_folder.File(name);
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    static bool IsFifo(const std::string& path) { return fs::is_fifo(fs::symlink_status(path)); }
+
+    CTempFolder m_folder;
+};
+
+TEST_F(ProfileFileKinds, AWriteThroughALinkChangesTheFileItPointsTo)
+{
+    const std::string target = m_folder.File("real.ini");
+    CTempFolder::Write(target, "[A]\nx=1\n");
+    const std::string link = m_folder.File("link.ini");
+    fs::create_symlink("real.ini", link);
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "x", "2", link.c_str()));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+    EXPECT_EQ(CTempFolder::Read(target), "[A]\nx=2\n");
+}
+
+TEST_F(ProfileFileKinds, AWriteThroughALinkToNothingCreatesTheFileItNames)
+{
+    fs::create_directory(m_folder.File("sub"));
+    const std::string link = m_folder.File("link.ini");
+    fs::create_symlink("sub/new.ini", link);
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "x", "1", link.c_str()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(CTempFolder::Read(m_folder.File("sub/new.ini")), "[A]\nx=1\n");
+}
+
+TEST_F(ProfileFileKinds, AWriteThroughALinkToAnythingButAFileFailsAndTouchesNothing)
+{
+    const std::string fifo = MakeFifo("device");
+    const std::string link = m_folder.File("link.ini");
+    fs::create_symlink(fifo, link);
+    EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", link.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(IsFifo(fifo)) << "what the link points to was replaced";
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), {}), 2);
+}
+
+TEST_F(ProfileFileKinds, AFifoReadsAsNoFileWithoutBlockingAndIsNeverReplaced)
+{
+    const std::string fifo = MakeFifo("fifo.ini");
+    // A read that blocked would never return: the child is given two seconds.
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(2);
+        char buffer[16];
+        GetPrivateProfileStringA("A", "x", "none", buffer, sizeof buffer, fifo.c_str());
+        _exit(std::string(buffer) == "none" && GetPrivateProfileIntA("A", "x", 5, fifo.c_str()) == 5 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read blocked or gave a value";
+    EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", fifo.c_str()));
+    EXPECT_TRUE(IsFifo(fifo));
+}
+
+TEST_F(ProfileFileKinds, AWriteRemovesTheTemporaryFilesAKilledWriterLeft)
+{
+    const std::string path = m_folder.File("edit.ini");
+    CTempFolder::Write(path, "[A]\nx=1\n");
+    for (const char* left : {".edit.ini.0a1b2c3d", ".edit.ini.Xy12Zw"})
+        CTempFolder::Write(m_folder.File(left), "[A]\n");
+    for (const char* other : {".edit.ini.notours", "edit.ini.bak", ".other.ini.0a1b2c3d"})
+        CTempFolder::Write(m_folder.File(other), "");
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "x", "2", path.c_str()));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".edit.ini.notours", ".other.ini.0a1b2c3d", "edit.ini", "edit.ini.bak"}));
 }
 
 } // namespace

@@ -125,6 +125,35 @@ TEST_F(NamedMutex, ClosingReleasesIt)
     CloseHandle(again);
 }
 
+// The lock folder is missing or cannot take files: the temp folder (here a private one) takes the lock.
+class NamedMutexWithoutRuntimeFolder : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("TMPDIR");
+    }
+    CTempFolder m_temp;
+};
+
+TEST_F(NamedMutexWithoutRuntimeFolder, TheTempFolderTakesTheLockForEveryCopy)
+{
+    const std::string notAFolder = m_temp.File("file");
+    CTempFolder::Write(notAFolder, "");
+    setenv("TMPDIR", m_temp.Path().c_str(), 1);
+    for (const std::string& runtime : {m_temp.File("missing"), notAFolder}) {
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        HANDLE first = CreateMutexA(nullptr, TRUE, "Qlux");
+        ASSERT_NE(first, nullptr) << runtime;
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+        HANDLE second = CreateMutexA(nullptr, TRUE, "Qlux");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS) << "two copies would run with " << runtime;
+        CloseHandle(second);
+        CloseHandle(first);
+    }
+}
+
 struct DesktopPair {
     const char* name;
     const char* first;

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyInput,
                          [](const testing::TestParamInfo<KeyCase>& info) {
                              std::string name = XKeysymToString(info.param.keysym);
                              std::erase_if(name, [](char c) { return !isalnum(static_cast<unsigned char>(c)); });
-                             return name;
+                             return isdigit(static_cast<unsigned char>(name[0])) ? "Digit" + name : name;
                          });
 
 TEST_F(WindowTest, AltKeysAreSystemKeysAndTranslateMakesCharacters)

@@ -10,6 +10,8 @@
 #include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
+#include <optional>
+
 namespace d3d9gl {
 
 namespace {
@@ -26,9 +28,15 @@ EglContext* CreateContext(EglDisplay& display, HWND window)
 
 } // namespace
 
+// The window is held (the server grabbed) from the check that it exists until its surface is made and
+// current: the GL driver crashes on a window that goes in between, as a preview's is destroyed with its
+// foreign parent.
 HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
                         IDirect3DDevice9** device)
 {
+    std::optional<xwin::XServerGrab> windowHeld;
+    if (window)
+        windowHeld.emplace();
     if (window && !xwin::XWindowExists(xwin::XWindowOf(window)))
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS resolved = *parameters;

@@ -1,5 +1,6 @@
 // libpng behind the image-decoding hook.
 #include "png_image_decoder.h"
+#include "png_image_limits.h"
 
 #include <png.h>
 
@@ -9,9 +10,6 @@
 namespace d3dx {
 
 namespace {
-
-// Larger than any texture a device accepts; refuses absurd sizes before memory is reserved.
-constexpr png_uint_32 kMaxImageSide = 16384;
 
 struct MemoryReader {
     const png_byte* data;
@@ -62,8 +60,15 @@ bool DecodeUnderJump(png_structp png, png_infop info, MemoryReader* reader, Bgra
         return false;
     }
     png_set_read_fn(png, reader, ReadFromMemory);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(png, MaxPngChunkMemory(reader->size));
+    png_set_chunk_cache_max(png, kMaxPngCachedChunks);
     png_read_info(png, info);
+    const unsigned bitsPerPixel = unsigned(png_get_bit_depth(png, info)) * png_get_channels(png, info);
+    if (!PngSizeIsPlausible(png_get_image_width(png, info), png_get_image_height(png, info), bitsPerPixel,
+                            reader->size)) {
+        return false;
+    }
 
     const png_byte colorType = png_get_color_type(png, info);
     properties->isGrey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
@@ -91,7 +96,8 @@ bool DecodePng(const void* data, size_t size, BgraImage* image, PngImageProperti
 {
     constexpr size_t kSignatureSize = 8;
     if (!data || !image || !properties || size < kSignatureSize ||
-        png_sig_cmp(static_cast<png_const_bytep>(data), 0, kSignatureSize) != 0) {
+        png_sig_cmp(static_cast<png_const_bytep>(data), 0, kSignatureSize) != 0 ||
+        !PngChunksFitTheFile(static_cast<const uint8_t*>(data), size)) {
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, AbandonDecode, IgnoreWarning);

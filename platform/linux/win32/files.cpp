@@ -1,9 +1,10 @@
-// Files and folders: open files as kernel-object handles, attributes, folder creation and copies.
-#include "win32/atomic_file.h"
+// Open files as kernel-object handles: opening and creating, and what an open file tells.
 #include "win32/kernel_handles.h"
 #include "win32/posix_errors.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -21,50 +22,60 @@ public:
             unlink(m_deleteOnClose.c_str());
         close(m_fd);
     }
+    int Descriptor() const { return m_fd; }
 
 private:
     int m_fd;
     std::string m_deleteOnClose;
 };
 
-int OpenFlags(DWORD access, DWORD creationDisposition)
+// The descriptor of an open file's handle; -1 (ERROR_INVALID_HANDLE set) for anything else.
+int DescriptorOf(HANDLE file)
 {
-    int flags = O_CLOEXEC;
+    const auto* open = dynamic_cast<COpenFile*>(win32::FindKernelObject(file));
+    if (!open) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return open->Descriptor();
+}
+
+// Opening never waits: a FIFO without a writer opens at once (reads then block, as on a pipe).
+int AccessFlags(DWORD access)
+{
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if ((access & GENERIC_READ) && (access & GENERIC_WRITE))
-        flags |= O_RDWR;
-    else if (access & GENERIC_WRITE)
-        flags |= O_WRONLY;
-    else
-        flags |= O_RDONLY;
+        return flags | O_RDWR;
+    if (access & GENERIC_WRITE)
+        return flags | O_WRONLY;
+    return flags | O_RDONLY;
+}
+
+struct OpenResult {
+    int fd;
+    bool existed;
+};
+
+// Opens by the creation disposition; `existed` tells whether the file was there already.
+OpenResult OpenByDisposition(const char* name, int flags, DWORD creationDisposition)
+{
     switch (creationDisposition) {
     case CREATE_NEW:
-        return flags | O_CREAT | O_EXCL;
-    case CREATE_ALWAYS:
-        return flags | O_CREAT | O_TRUNC;
-    case OPEN_ALWAYS:
-        return flags | O_CREAT;
+        return {open(name, flags | O_CREAT | O_EXCL, 0666), false};
+    case OPEN_EXISTING:
+        return {open(name, flags), true};
     default:
-        return flags;
+        break;
     }
-}
-
-bool FolderOfExists(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return true;
-    struct stat status {};
-    return stat(path.substr(0, slash).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// As Windows tells a missing file from a missing folder on the way to it.
-DWORD FileError(int error, const std::string& path)
-{
-    if (error == EEXIST)
-        return ERROR_FILE_EXISTS;
-    if (error == ENOENT && !FolderOfExists(path))
-        return ERROR_PATH_NOT_FOUND;
-    return win32::Win32ErrorFromErrno(error);
+    const int truncate = creationDisposition == CREATE_ALWAYS ? O_TRUNC : 0;
+    int fd = open(name, flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST)
+        return {fd, false};
+    fd = open(name, flags | truncate);
+    if (fd >= 0 || errno != ENOENT)
+        return {fd, true};
+    // A symbolic link to nothing: the file it names is created.
+    return {open(name, flags | O_CREAT | truncate, 0666), false};
 }
 
 } // namespace
@@ -76,57 +87,74 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPVOID, DWORD creationD
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = open(fileName, OpenFlags(access, creationDisposition), 0666);
-    if (fd < 0) {
-        SetLastError(FileError(errno, fileName));
+    const OpenResult opened = OpenByDisposition(fileName, AccessFlags(access), creationDisposition);
+    if (opened.fd < 0) {
+        SetLastError(win32::FileErrorFromErrno(errno, fileName));
         return INVALID_HANDLE_VALUE;
     }
+    struct stat status {};
+    if (fstat(opened.fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(opened.fd); // a folder opens only for backup programs
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    fcntl(opened.fd, F_SETFL, fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
     const bool deleteOnClose = (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0;
+    const bool reportExisting = creationDisposition == OPEN_ALWAYS || creationDisposition == CREATE_ALWAYS;
+    SetLastError(reportExisting && opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return win32::AddKernelObject(std::make_unique<COpenFile>(opened.fd, deleteOnClose ? fileName : ""));
+}
+
+DWORD GetFileType(HANDLE file)
+{
+    const int fd = DescriptorOf(file);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0)
+        return FILE_TYPE_UNKNOWN;
     SetLastError(ERROR_SUCCESS);
-    return win32::AddKernelObject(std::make_unique<COpenFile>(fd, deleteOnClose ? fileName : ""));
+    if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(status.st_mode))
+        return FILE_TYPE_CHAR;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return FILE_TYPE_PIPE;
+    return FILE_TYPE_UNKNOWN;
 }
 
-DWORD GetFileAttributesA(LPCSTR fileName)
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
 {
+    const int fd = DescriptorOf(file);
     struct stat status {};
-    if (!fileName || stat(fileName, &status) != 0) {
-        SetLastError(fileName ? FileError(errno, fileName) : ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    if (S_ISDIR(status.st_mode))
-        return FILE_ATTRIBUTE_DIRECTORY;
-    return access(fileName, W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
-}
-
-BOOL CreateDirectoryA(LPCSTR pathName, LPVOID)
-{
-    if (!pathName || mkdir(pathName, 0777) != 0) {
-        SetLastError(pathName ? (errno == EEXIST ? ERROR_ALREADY_EXISTS : FileError(errno, pathName))
-                              : ERROR_INVALID_PARAMETER);
+    if (fd < 0)
+        return FALSE;
+    if (!size || fstat(fd, &status) != 0) {
+        SetLastError(size ? win32::Win32ErrorFromErrno(errno) : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    size->QuadPart = status.st_size;
     return TRUE;
 }
 
-BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
+// The path of the file itself, every link on the way resolved (what the process's descriptor names).
+DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags)
 {
-    if (!existingFileName || !newFileName) {
+    const int fd = DescriptorOf(file);
+    if (fd < 0)
+        return 0;
+    if (flags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return 0;
     }
-    const auto contents = win32::ReadWholeFile(existingFileName);
-    if (!contents) {
-        SetLastError(FileError(errno, existingFileName));
-        return FALSE;
+    char target[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(self.c_str(), target, sizeof target);
+    if (length < 0 || length == static_cast<ssize_t>(sizeof target)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return 0;
     }
-    struct stat status {};
-    if (failIfExists && lstat(newFileName, &status) == 0) {
-        SetLastError(ERROR_FILE_EXISTS);
-        return FALSE;
-    }
-    if (const int error = win32::ReplaceFileAtomically(newFileName, *contents)) {
-        SetLastError(FileError(error, newFileName));
-        return FALSE;
-    }
-    return TRUE;
+    if (!path || static_cast<DWORD>(length) >= size)
+        return static_cast<DWORD>(length) + 1; // the size needed, terminator included
+    std::memcpy(path, target, static_cast<size_t>(length));
+    path[length] = '\0';
+    return static_cast<DWORD>(length);
 }

@@ -53,19 +53,20 @@ std::optional<KeyLine> KeyLineOf(const std::string& content)
 
 } // namespace
 
+// Lines end with "\r\n", "\n" or a "\r" alone, as Windows splits them.
 CIniDocument::CIniDocument(const std::string& text)
 {
     size_t start = 0;
     while (start < text.size()) {
-        const size_t newline = text.find('\n', start);
-        if (newline == std::string::npos) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             m_lines.push_back(Line{text.substr(start), ""});
             break;
         }
-        const bool crlf = newline > start && text[newline - 1] == '\r';
-        const size_t contentEnd = crlf ? newline - 1 : newline;
-        m_lines.push_back(Line{text.substr(start, contentEnd - start), crlf ? "\r\n" : "\n"});
-        start = newline + 1;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        const size_t endingLength = crlf ? 2 : 1;
+        m_lines.push_back(Line{text.substr(start, end - start), text.substr(end, endingLength)});
+        start = end + endingLength;
     }
     for (const Line& line : m_lines) {
         if (!line.ending.empty()) {

@@ -30,7 +30,7 @@ public:
 private:
     struct Line {
         std::string content; // without its line ending
-        std::string ending;  // "\n", "\r\n" or "" (last line without one)
+        std::string ending;  // "\r\n", "\n", "\r" or "" (last line without one)
     };
     // [first, end) lines of a section, header included.
     struct SectionRange {

@@ -22,6 +22,12 @@ HANDLE AddKernelObject(std::unique_ptr<CKernelObject> object)
     return handle;
 }
 
+CKernelObject* FindKernelObject(HANDLE handle)
+{
+    const auto found = OpenHandles().find(handle);
+    return found == OpenHandles().end() ? nullptr : found->second.get();
+}
+
 } // namespace win32
 
 BOOL CloseHandle(HANDLE handle)

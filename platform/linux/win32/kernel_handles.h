@@ -14,5 +14,7 @@ public:
 
 // Takes ownership and returns the object's handle.
 HANDLE AddKernelObject(std::unique_ptr<CKernelObject> object);
+// The object of an open handle; null for anything else.
+CKernelObject* FindKernelObject(HANDLE handle);
 
 } // namespace win32

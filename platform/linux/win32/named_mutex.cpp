@@ -1,5 +1,5 @@
 // Named mutexes between processes: an exclusive flock on a lock file named after the mutex and the X
-// display. A named mutex belongs to one session (one desktop), so each X display has its own: copies on
+// display, in the first folder of the user's that takes it. A named mutex belongs to one session (one desktop), so each X display has its own: copies on
 // two displays never see each other. The lock belongs to the open file, so it dies with the process and
 // a killed program never blocks the next.
 #include "win32/kernel_handles.h"
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,18 +32,34 @@ std::string DesktopName()
     return "@" + name;
 }
 
-// $XDG_RUNTIME_DIR is private to the user; the shared temp folder gets the user id in the file name.
-std::string LockFilePath(const std::string& name)
+// Where the lock file may be, in the order tried: $XDG_RUNTIME_DIR, private to the user, then the
+// temp folder ($TMPDIR, else /tmp), shared, with the user id in the file name. Every copy of one user
+// thus agrees on the first folder that works.
+std::vector<std::string> LockFileCandidates(const std::string& name)
 {
     std::string safeName;
     for (char c : name)
         safeName += (c == '/' || c == '\\') ? '_' : c;
     safeName += DesktopName();
+    std::vector<std::string> candidates;
     if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/sparkdrift-mutex-" + safeName + ".lock";
-    const char* temp = getenv("TMPDIR");
-    return std::string(temp && *temp ? temp : "/tmp") + "/sparkdrift-mutex-" + safeName + "-" +
-           std::to_string(getuid()) + ".lock";
+        candidates.push_back(std::string(runtime) + "/sparkdrift-mutex-" + safeName + ".lock");
+    const std::string shared = "/sparkdrift-mutex-" + safeName + "-" + std::to_string(getuid()) + ".lock";
+    if (const char* temp = getenv("TMPDIR"); temp && *temp && std::string(temp) != "/tmp")
+        candidates.push_back(temp + shared);
+    candidates.push_back("/tmp" + shared);
+    return candidates;
+}
+
+// The lock file in the first folder where it can be opened; -1 (errno set) when in none.
+int OpenLockFile(const std::string& name)
+{
+    for (const std::string& path : LockFileCandidates(name)) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0)
+            return fd;
+    }
+    return -1;
 }
 
 class CNamedMutex : public win32::CKernelObject {
@@ -69,7 +86,7 @@ HANDLE CreateMutexA(LPVOID, BOOL, LPCSTR name)
         SetLastError(ERROR_SUCCESS);
         return win32::AddKernelObject(std::make_unique<CNamedMutex>(-1));
     }
-    const int fd = open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = OpenLockFile(name);
     if (fd < 0) {
         SetLastError(errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
         return nullptr;

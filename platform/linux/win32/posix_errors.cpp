@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace win32 {
 
 DWORD Win32ErrorFromErrno(int error)
@@ -16,6 +18,7 @@ DWORD Win32ErrorFromErrno(int error)
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:
         return ERROR_ACCESS_DENIED;
     case ENOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -33,6 +36,32 @@ DWORD Win32ErrorFromErrno(int error)
     default:
         return ERROR_INVALID_PARAMETER;
     }
+}
+
+} // namespace win32
+
+namespace {
+
+bool FolderOfExists(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    struct stat status {};
+    return stat(path.substr(0, slash).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+namespace win32 {
+
+DWORD FileErrorFromErrno(int error, const std::string& path)
+{
+    if (error == EEXIST)
+        return ERROR_FILE_EXISTS;
+    if (error == ENOENT && !FolderOfExists(path))
+        return ERROR_PATH_NOT_FOUND;
+    return Win32ErrorFromErrno(error);
 }
 
 } // namespace win32

@@ -1,7 +1,7 @@
-// Private-profile (INI) functions over CIniDocument. Every write replaces the whole file atomically.
-#include "win32/atomic_file.h"
-#include "win32/ini_document.h"
+// Private-profile (INI) functions over the profile file's document. Every write replaces the whole
+// file atomically.
 #include "win32/posix_errors.h"
+#include "win32/profile_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace {
-
-// The document of the file to read; an empty one when the file is missing or unreadable.
-win32::CIniDocument ReadDocument(const std::string& path)
-{
-    const auto text = win32::ReadWholeFile(path);
-    return win32::CIniDocument(text ? *text : std::string());
-}
 
 // Copies at most size - 1 characters and a terminator; returns the number copied.
 DWORD CopyText(const std::string& text, LPSTR buffer, DWORD size)
@@ -89,20 +82,6 @@ UINT ProfileInteger(const std::string& text)
     return negative ? 0u - value : value;
 }
 
-// Applies `edit` to the file's document and writes it back when it changed.
-template <typename Edit>
-BOOL EditProfile(const std::string& path, Edit edit)
-{
-    win32::CIniDocument document = ReadDocument(path);
-    if (!edit(document))
-        return TRUE;
-    if (const int error = win32::ReplaceFileAtomically(path, document.Text())) {
-        SetLastError(win32::Win32ErrorFromErrno(error));
-        return FALSE;
-    }
-    return TRUE;
-}
-
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
@@ -114,7 +93,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyText(DefaultText(defaultText), buffer, size);
     }
-    const win32::CIniDocument document = ReadDocument(fileName);
+    const win32::CIniDocument& document = win32::ReadProfile(fileName);
     if (!section)
         return CopyNameList(document.SectionNames(), buffer, size);
     if (!key) {
@@ -131,7 +110,7 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 {
     if (!section || !key || !fileName)
         return static_cast<UINT>(defaultValue);
-    const auto value = ReadDocument(fileName).Value(section, key);
+    const auto value = win32::ReadProfile(fileName).Value(section, key);
     return value ? ProfileInteger(*value) : static_cast<UINT>(defaultValue);
 }
 
@@ -145,7 +124,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return EditProfile(fileName, [&](win32::CIniDocument& document) {
+    const int error = win32::EditProfile(fileName, [&](win32::CIniDocument& document) {
         if (!key)
             return document.RemoveSection(section);
         if (!text)
@@ -153,4 +132,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
         document.SetValue(section, key, text);
         return true;
     });
+    if (error) {
+        SetLastError(win32::Win32ErrorFromErrno(error));
+        return FALSE;
+    }
+    return TRUE;
 }

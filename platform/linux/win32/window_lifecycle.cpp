@@ -168,7 +168,7 @@ using namespace win32;
 
 // A child window (WS_CHILD) goes into any X window, ours or foreign; a parent of 0 or one that is no
 // window fails with ERROR_INVALID_WINDOW_HANDLE. Without a display the call fails with
-// ERROR_NOT_SUPPORTED.
+// ERROR_NOT_SUPPORTED, and standard error tells which display could not be opened.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
@@ -179,6 +179,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     Display* display = xwin::XDisplay();
     if (!display) {
+        xwin::ReportMissingDisplay();
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }

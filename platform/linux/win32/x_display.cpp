@@ -4,6 +4,9 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -35,8 +38,17 @@ void WatchOutputLayout(Display* display)
     XRRSelectInput(display, DefaultRootWindow(display), RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
 }
 
+// What $DISPLAY named when the display was opened; empty when it was not set.
+std::string& RequestedDisplayName()
+{
+    static std::string name;
+    return name;
+}
+
 Display* OpenDisplay()
 {
+    const char* name = getenv("DISPLAY");
+    RequestedDisplayName() = name ? name : "";
     Display* display = XOpenDisplay(nullptr);
     if (display) {
         XSetErrorHandler(RecordXError);
@@ -87,6 +99,21 @@ Display* XDisplay()
 {
     static Display* const display = OpenDisplay();
     return display;
+}
+
+void ReportMissingDisplay()
+{
+    static bool reported = false;
+    if (reported || XDisplay())
+        return;
+    reported = true;
+    const std::string& name = RequestedDisplayName();
+    if (name.empty())
+        std::fprintf(stderr, "%s: no X display could be opened: DISPLAY is not set\n", program_invocation_short_name);
+    else
+        std::fprintf(stderr, "%s: the X display \"%s\" could not be opened\n", program_invocation_short_name,
+                     name.c_str());
+    std::fflush(stderr);
 }
 
 int LastXError() { return g_lastXError; }
@@ -194,6 +221,20 @@ bool XWindowExists(::Window window)
     XWindowAttributes attributes;
     const Status status = XGetWindowAttributes(display, window, &attributes);
     return !trap.Failed() && status != 0;
+}
+
+XServerGrab::XServerGrab() : m_display(XDisplay())
+{
+    if (m_display)
+        XGrabServer(m_display);
+}
+
+XServerGrab::~XServerGrab()
+{
+    if (m_display) {
+        XUngrabServer(m_display);
+        XFlush(m_display);
+    }
 }
 
 } // namespace xwin

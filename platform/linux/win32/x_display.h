@@ -12,6 +12,9 @@ namespace xwin {
 // Opened on first use (from $DISPLAY); null when no X server can be reached. X errors on it are
 // trapped and recorded (LastXError), never fatal: a foreign window may vanish at any time.
 Display* XDisplay();
+// Says on standard error, once, that no window can be made because no X display could be opened, and
+// which display that was ($DISPLAY, or that it is not set).
+void ReportMissingDisplay();
 int LastXError();
 void ClearXError();
 
@@ -49,5 +52,18 @@ private:
 
 // Whether `window` names an existing X window (checked with trapped errors).
 bool XWindowExists(::Window window);
+
+// Holds the X server for this connection alone while it lives: no other client's request (a foreign
+// window destroyed, say) runs in between this process's requests.
+class XServerGrab {
+public:
+    XServerGrab();
+    ~XServerGrab();
+    XServerGrab(const XServerGrab&) = delete;
+    XServerGrab& operator=(const XServerGrab&) = delete;
+
+private:
+    Display* m_display;
+};
 
 } // namespace xwin

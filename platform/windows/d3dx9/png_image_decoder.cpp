@@ -1,5 +1,6 @@
 // The Windows Imaging Component behind the image-decoding hook.
 #include "png_image_decoder.h"
+#include "png_image_limits.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -10,9 +11,6 @@
 namespace d3dx {
 
 namespace {
-
-// Larger than any texture a device accepts; refuses absurd sizes before memory is reserved.
-constexpr UINT kMaxImageSide = 16384;
 
 constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr BYTE kColorMask = 2;
@@ -27,9 +25,17 @@ UINT BigEndian32(const BYTE* bytes)
 struct PngHeader {
     UINT width = 0;
     UINT height = 0;
+    BYTE bitDepth = 0;
     BYTE colorType = 0;
     bool transparency = false;
 };
+
+// Channels of each PNG colour type: grey, -, RGB, palette, grey and alpha, -, RGB and alpha.
+unsigned ChannelsOf(BYTE colorType)
+{
+    constexpr unsigned kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    return colorType < sizeof kChannels / sizeof kChannels[0] ? kChannels[colorType] : 0;
+}
 
 bool ReadHeader(const BYTE* data, size_t size, PngHeader* header)
 {
@@ -40,6 +46,7 @@ bool ReadHeader(const BYTE* data, size_t size, PngHeader* header)
     }
     header->width = BigEndian32(data + 16);
     header->height = BigEndian32(data + 20);
+    header->bitDepth = data[24];
     header->colorType = data[25];
     for (size_t at = kHeaderEnd + 4; at + 8 <= size;) {
         const UINT length = BigEndian32(data + at);
@@ -110,8 +117,8 @@ bool DecodeWithWic(const BYTE* data, size_t size, BgraImage* image)
     }
     UINT width = 0;
     UINT height = 0;
-    if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMaxImageSide ||
-        height > kMaxImageSide) {
+    if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > kMaxPngSide ||
+        height > kMaxPngSide || uint64_t(width) * height > kMaxPngTexels) {
         return false;
     }
     image->width = width;
@@ -127,7 +134,8 @@ bool DecodePng(const void* data, size_t size, BgraImage* image, PngImageProperti
     PngHeader header;
     const BYTE* bytes = static_cast<const BYTE*>(data);
     if (!data || !image || !properties || size > 0xFFFFFFFFu || !ReadHeader(bytes, size, &header) ||
-        header.width == 0 || header.height == 0 || header.width > kMaxImageSide || header.height > kMaxImageSide) {
+        !PngChunksFitTheFile(bytes, size) ||
+        !PngSizeIsPlausible(header.width, header.height, header.bitDepth * ChannelsOf(header.colorType), size)) {
         return false;
     }
     const CComScope com;

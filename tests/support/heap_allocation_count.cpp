@@ -1,11 +1,15 @@
-// The global operator new and delete of the benchmark program, over malloc and free, counting each
-// allocation. Every replaceable form is defined, so no allocation escapes the count and every block
-// goes back to the allocator that made it.
+// The global operator new and delete of the program that links this, over malloc and free, counting
+// each allocation. Every replaceable form is defined, so no allocation escapes the count and every
+// block goes back to the allocator that made it (a sanitizer's own operator new never meets our delete).
 #include "heap_allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -21,8 +25,22 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t align = static_cast<std::size_t>(alignment);
+#ifdef _WIN32
+    return _aligned_malloc(size == 0 ? 1 : size, align);
+#else
     const std::size_t rounded = (size + align - 1) / align * align; // aligned_alloc wants a multiple
     return std::aligned_alloc(align, rounded == 0 ? align : rounded);
+#endif
+}
+
+// The C runtime of Windows frees aligned blocks with a function of their own.
+void FreeAligned(void* block) noexcept
+{
+#ifdef _WIN32
+    _aligned_free(block);
+#else
+    std::free(block);
+#endif
 }
 
 void* OrThrow(void* block)
@@ -57,9 +75,9 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
