@@ -14,7 +14,8 @@ struct FailureReport {
     const char* text;
 };
 
-// Exit codes start at 2: 1 is the program's own "another copy runs".
+// Exit codes start at 2: 1 is the program's own "another copy runs". 11 comes next: on Linux the
+// process ends with it when its X display goes away (platform/linux/win32/x_display.h).
 const FailureReport kReports[] = {
     {DXUTERR_NODIRECT3D, 2, "Direct3D could not be started on this system."},
     {DXUTERR_NOCOMPATIBLEDEVICES, 3, "No display device on this system suits this program."},

@@ -1,5 +1,8 @@
 // The program's main(): calls WinMain with the arguments after the program name joined by single
-// blanks (leading blanks removed), the program's module handle and SW_SHOWNORMAL.
+// blanks (leading blanks removed), the program's module handle and SW_SHOWNORMAL. The process ends
+// at once when its X display goes away (win32/x_display.h).
+#include "win32/x_display.h"
+
 #include <windows.h>
 
 #include <csignal>
@@ -26,6 +29,7 @@ void RestoreTerminationSignals()
 int main(int argc, char** argv)
 {
     RestoreTerminationSignals();
+    xwin::EndProcessWhenDisplayIsLost();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -4,11 +4,16 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unordered_map>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace xwin {
 
@@ -45,6 +50,51 @@ std::string& RequestedDisplayName()
     return name;
 }
 
+std::atomic<bool> g_endWhenLost{false};
+Display* g_openedDisplay = nullptr;
+
+// The first thread to get here ends the process; any other waits for that, so the line is whole.
+[[noreturn]] void EndForLostDisplay()
+{
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+        for (;;)
+            pause();
+    }
+    const std::string line = std::string(program_invocation_short_name) + ": the connection to the X display \"" +
+                             RequestedDisplayName() + "\" was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    _exit(kDisplayLostExitCode);
+}
+
+int OnFatalIoError(Display*)
+{
+    EndForLostDisplay();
+}
+
+// Waits, without using the processor, until the server closes the connection `fd`.
+void WatchConnection(int fd)
+{
+    std::thread([fd] {
+        pollfd connection{fd, POLLRDHUP, 0};
+        for (;;) {
+            const int ready = poll(&connection, 1, -1);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0 || (connection.revents & POLLNVAL))
+                return; // closed by this process: nothing is lost
+            if (connection.revents & (POLLRDHUP | POLLHUP | POLLERR))
+                EndForLostDisplay();
+        }
+    }).detach();
+}
+
+void ArmDisplayLoss(Display* display)
+{
+    XSetIOErrorHandler(OnFatalIoError);
+    WatchConnection(ConnectionNumber(display));
+}
+
 Display* OpenDisplay()
 {
     const char* name = getenv("DISPLAY");
@@ -53,6 +103,9 @@ Display* OpenDisplay()
     if (display) {
         XSetErrorHandler(RecordXError);
         WatchOutputLayout(display);
+        g_openedDisplay = display;
+        if (g_endWhenLost)
+            ArmDisplayLoss(display);
     }
     return display;
 }
@@ -114,6 +167,15 @@ void ReportMissingDisplay()
         std::fprintf(stderr, "%s: the X display \"%s\" could not be opened\n", program_invocation_short_name,
                      name.c_str());
     std::fflush(stderr);
+}
+
+// A display opened already is watched from now on; one opened later, as it opens.
+void EndProcessWhenDisplayIsLost()
+{
+    if (g_endWhenLost.exchange(true))
+        return;
+    if (g_openedDisplay)
+        ArmDisplayLoss(g_openedDisplay);
 }
 
 int LastXError() { return g_lastXError; }
