@@ -15,7 +15,8 @@ constexpr uint64_t kDeflateSlack = 1024;
 constexpr size_t kMinChunkMemory = 64 * 1024;
 
 constexpr size_t kSignatureSize = 8;
-// Length, type and CRC around a chunk's data.
+// Length and type before a chunk's data, and its CRC after.
+constexpr size_t kChunkHeaderSize = 8;
 constexpr size_t kChunkFrameSize = 12;
 
 uint32_t BigEndian32(const uint8_t* bytes)
@@ -39,16 +40,17 @@ bool PngSizeIsPlausible(uint32_t width, uint32_t height, unsigned bitsPerPixel, 
 
 bool PngChunksFitTheFile(const uint8_t* data, size_t size)
 {
+    // Every chunk whose length and type are there, for the decoder reads on from those.
     size_t at = kSignatureSize;
-    while (at + kChunkFrameSize <= size) {
+    while (at + kChunkHeaderSize <= size) {
         const uint32_t length = BigEndian32(data + at);
-        if (length > size - at - kChunkFrameSize)
+        if (size - at < kChunkFrameSize || length > size - at - kChunkFrameSize)
             return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0)
             return true;
         at += kChunkFrameSize + length;
     }
-    return true; // a file cut short fails in the decoder, which then reads no further
+    return true; // a file cut short in a chunk's length fails in the decoder, which reads no further
 }
 
 size_t MaxPngChunkMemory(size_t fileSize)

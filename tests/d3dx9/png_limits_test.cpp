@@ -95,7 +95,10 @@ TEST(PngLimits, ASmallFileDeclaringAHugeImageIsRefusedBeforeItsTexelsAreReserved
 
 TEST(PngLimits, AChunkLongerThanTheFileIsRefusedBeforeItsDataIsReserved)
 {
-    ExpectRefusedWithoutReserving(HugeChunkPng()); // 2 GiB for the text
+    Bytes png = HugeChunkPng();
+    ExpectRefusedWithoutReserving(png); // 2 GiB for the text
+    png.resize(png.size() - 4 - 9); // the file ends after the chunk's length and type
+    ExpectRefusedWithoutReserving(png);
 }
 
 TEST(PngLimits, ImagesUpToTheLimitsDecode)
