@@ -6,6 +6,7 @@
 //   settings_probe save-forever       Save n, n, n, n for n = 1, 2, ... until killed
 //   settings_probe bytes-read         (Linux) print the bytes a Load and a Save read, as "load save"
 // The process locale comes from the environment (LC_ALL, LANG), so tests can run it in any locale.
+#include "bytes_read.h"
 #include "settings/saver_settings.h"
 
 #include <clocale>
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -26,27 +25,14 @@ void SaveForever(CSaverSettings& settings)
     }
 }
 
-// Bytes this process has read so far (Linux: /proc/self/io); 0 where the system does not tell.
-uint64_t BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    for (std::string name; io >> name;) {
-        uint64_t value = 0;
-        io >> value;
-        if (name == "rchar:")
-            return value;
-    }
-    return 0;
-}
-
 int PrintBytesRead(CSaverSettings& settings)
 {
-    const uint64_t beforeLoad = BytesRead();
+    const uint64_t beforeLoad = testsupport::BytesReadByThisProcess();
     settings.Load();
-    const uint64_t beforeSave = BytesRead();
+    const uint64_t beforeSave = testsupport::BytesReadByThisProcess();
     settings.Save();
     std::printf("%llu %llu\n", static_cast<unsigned long long>(beforeSave - beforeLoad),
-                static_cast<unsigned long long>(BytesRead() - beforeSave));
+                static_cast<unsigned long long>(testsupport::BytesReadByThisProcess() - beforeSave));
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // The private-profile functions on real files in a temporary folder.
+#include "bytes_read.h"
 #include "temp_folder.h"
 
 #include <windows.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -262,30 +262,17 @@ TEST(ProfileWriteFile, Utf16FileGetsItsNewLinesInUtf16WithItsOwnEndings)
 
 namespace fs = std::filesystem;
 
-// Bytes this process has read through read() and its kind so far.
-uint64_t BytesReadByThisProcess()
-{
-    std::ifstream io("/proc/self/io");
-    for (std::string name; io >> name;) {
-        uint64_t value = 0;
-        io >> value;
-        if (name == "rchar:")
-            return value;
-    }
-    return 0;
-}
-
 TEST(ProfileReadFile, ReadsAnUnchangedFileOnceForManyCalls)
 {
     CTempFolder folder;
     const std::string path = folder.File("big.ini");
     const std::string comments(200000, ';');
     CTempFolder::Write(path, "[Screen]\nWidth=1\nHeight=2\n" + comments + "\n[Particle]\nCount=3\n");
-    const uint64_t before = BytesReadByThisProcess();
+    const uint64_t before = testsupport::BytesReadByThisProcess();
     EXPECT_EQ(GetPrivateProfileIntA("Screen", "Width", 0, path.c_str()), 1u);
     EXPECT_EQ(GetPrivateProfileIntA("Screen", "Height", 0, path.c_str()), 2u);
     EXPECT_EQ(GetPrivateProfileIntA("Particle", "Count", 0, path.c_str()), 3u);
-    EXPECT_LT(BytesReadByThisProcess() - before, 2 * comments.size()) << "read more than once";
+    EXPECT_LT(testsupport::BytesReadByThisProcess() - before, 2 * comments.size()) << "read more than once";
     // A file replaced since is read again.
     CTempFolder::Write(path + ".new", "[Screen]\nWidth=7\n");
     fs::rename(path + ".new", path);
