@@ -24,11 +24,20 @@ void RestoreTerminationSignals()
     sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+// Writing to a connection the X server has closed raises SIGPIPE, whose default action would end the
+// program before Xlib or the connection watcher can report the loss with the program's own code.
+// Ignored, the write fails with EPIPE instead and the loss is reported as such.
+void IgnoreBrokenPipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     RestoreTerminationSignals();
+    IgnoreBrokenPipes();
     xwin::EndProcessWhenDisplayIsLost();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
