@@ -12,11 +12,13 @@ endfunction()
 # their cases when the tests start (the build machine cannot run them).
 include(GoogleTest)
 # In the sanitizer build every test (and every program it starts) runs with the leak suppressions of
-# tests/sanitizers. (One variable: a list would not survive the test discovery.)
+# tests/sanitizers. LeakSanitizer does not follow __tls_get_addr: with this toolchain's runtime and
+# glibc, doing so makes its tracer scan a bogus range and crash at exit in programs that draw text.
+# (One variable: a list would not survive the test discovery.)
 set(SPARKDRIFT_TEST_PROPERTIES TIMEOUT 300)
 if(SPARKDRIFT_SANITIZE)
   list(APPEND SPARKDRIFT_TEST_PROPERTIES ENVIRONMENT
-       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endif()
 function(sparkdrift_add_test name)
   cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
