@@ -21,9 +21,22 @@ PresentationTarget TargetOf(CDirect3D9& direct3d, HWND window)
     return PresentationTarget{window, &direct3d.Modes(), direct3d.Display().MaxTextureSize()};
 }
 
-EglContext* CreateContext(EglDisplay& display, HWND window)
+// The window buffers that can hold the back buffer itself (see CDevice::WindowHoldsBackBuffer); a
+// device without depth asks for the saver's depth and stencil, in case a reset adds them.
+BufferSizes WindowBuffersFor(const D3DPRESENT_PARAMETERS& p)
 {
-    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window)) : EglContext::CreateOffscreen(display);
+    BufferSizes sizes{p.BackBufferFormat == D3DFMT_A8R8G8B8 ? 8 : 0, 24, 8};
+    if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat == D3DFMT_D16)
+        sizes = BufferSizes{sizes.alpha, 16, 0};
+    else if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat == D3DFMT_D24X8)
+        sizes = BufferSizes{sizes.alpha, 24, 0};
+    return sizes;
+}
+
+EglContext* CreateContext(EglDisplay& display, HWND window, const D3DPRESENT_PARAMETERS& parameters)
+{
+    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window), WindowBuffersFor(parameters))
+                  : EglContext::CreateOffscreen(display);
 }
 
 } // namespace
@@ -43,7 +56,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     HRESULT hr = ResolvePresentationParameters(&resolved, TargetOf(direct3d, window));
     if (FAILED(hr))
         return hr;
-    std::unique_ptr<EglContext> context(CreateContext(direct3d.Display(), window));
+    std::unique_ptr<EglContext> context(CreateContext(direct3d.Display(), window, resolved));
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
@@ -66,6 +79,8 @@ CDevice::CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> 
     glGenSamplers(1, &m_sampler);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler);
+    // The window's buffers got its size when the context became current.
+    m_context->SurfaceSize(&m_presentedWidth, &m_presentedHeight);
     if (m_window)
         m_fullScreen = std::make_unique<FullScreenWindow>(xwin::XWindowOf(m_window));
 }
@@ -144,8 +159,14 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
     const bool immediate = parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     m_context->SetSwapInterval(immediate ? 0 : 1);
     m_pacer.SetPeriod(immediate || !m_context->HasWindow() ? 0 : PrimaryOutputRefreshPeriod());
+    // The window's buffers follow a new window size only after a swap (see Present).
+    if (m_context->HasWindow() && TakeWindowSize()) {
+        ClearBars(RECT{0, 0, 0, 0}, m_presentedWidth, m_presentedHeight);
+        m_context->SwapBuffers();
+    }
+    const HRESULT placed = m_context->HasWindow() ? PlaceBackBuffer() : D3D_OK;
     RestoreDefaultStates();
-    return D3D_OK;
+    return placed;
 }
 
 void CDevice::ApplyWindowMode(bool fullScreen)

@@ -112,7 +112,7 @@ EGLConfig EglDisplay::OffscreenConfig() const
     return config;
 }
 
-EGLConfig EglDisplay::WindowConfig(VisualID visual) const
+EGLConfig EglDisplay::WindowConfig(VisualID visual, const BufferSizes& wanted) const
 {
     if (!m_onX11)
         return nullptr;
@@ -123,12 +123,28 @@ EGLConfig EglDisplay::WindowConfig(VisualID visual) const
         return nullptr;
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
     eglChooseConfig(m_display, attributes, configs.data(), count, &count);
+    EGLConfig ofVisual = nullptr;
     for (EGLConfig config : configs) {
-        EGLint id = 0;
-        if (eglGetConfigAttrib(m_display, config, EGL_NATIVE_VISUAL_ID, &id) && static_cast<VisualID>(id) == visual)
+        if (static_cast<VisualID>(ConfigAttribute(config, EGL_NATIVE_VISUAL_ID)) != visual)
+            continue;
+        if (SizesOf(config) == wanted)
             return config;
+        if (!ofVisual)
+            ofVisual = config;
     }
-    return configs.front();
+    return ofVisual ? ofVisual : configs.front();
+}
+
+EGLint EglDisplay::ConfigAttribute(EGLConfig config, EGLint attribute) const
+{
+    EGLint value = 0;
+    return eglGetConfigAttrib(m_display, config, attribute, &value) ? value : 0;
+}
+
+BufferSizes EglDisplay::SizesOf(EGLConfig config) const
+{
+    return BufferSizes{ConfigAttribute(config, EGL_ALPHA_SIZE), ConfigAttribute(config, EGL_DEPTH_SIZE),
+                       ConfigAttribute(config, EGL_STENCIL_SIZE)};
 }
 
 EGLContext EglDisplay::CreateCoreContext(EGLConfig config) const

@@ -8,6 +8,14 @@
 
 namespace d3d9gl {
 
+// The bits of a config's buffers beyond its 8-bit red, green and blue.
+struct BufferSizes {
+    int alpha = 0;
+    int depth = 0;
+    int stencil = 0;
+    bool operator==(const BufferSizes&) const = default;
+};
+
 class EglDisplay {
 public:
     // Initialised on first use and kept for the life of the process; null when EGL cannot start or
@@ -22,9 +30,12 @@ public:
 
     // A config for offscreen rendering (pbuffer capable).
     EGLConfig OffscreenConfig() const;
-    // The window-capable config whose native visual is `visual`, else any window config; null when
-    // there is none.
-    EGLConfig WindowConfig(VisualID visual) const;
+    // The window-capable config whose native visual is `visual` (one with the wanted buffers when
+    // there is), else any window config; null when there is none.
+    EGLConfig WindowConfig(VisualID visual, const BufferSizes& wanted) const;
+    // One attribute of a config (0 when EGL does not tell).
+    EGLint ConfigAttribute(EGLConfig config, EGLint attribute) const;
+    BufferSizes SizesOf(EGLConfig config) const;
 
     // An OpenGL 3.3 core context on `config`, or EGL_NO_CONTEXT.
     EGLContext CreateCoreContext(EGLConfig config) const;
