@@ -47,17 +47,19 @@ bool BackBuffer::Allocate(UINT width, UINT height, D3DFORMAT format, bool depth,
     return AllocateStorage();
 }
 
-bool BackBuffer::MoveToWindow(bool inWindow)
+bool BackBuffer::MoveToWindow(bool inWindow, bool keepPicture)
 {
     if (inWindow == m_inWindow)
         return true;
     if (inWindow) {
-        CopyPicture(m_framebuffer, 0);
+        if (keepPicture)
+            CopyPicture(m_framebuffer, 0);
         ReleaseStorage();
     } else {
         if (!AllocateStorage())
             return false;
-        CopyPicture(0, m_framebuffer);
+        if (keepPicture)
+            CopyPicture(0, m_framebuffer);
     }
     m_inWindow = inWindow;
     glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());

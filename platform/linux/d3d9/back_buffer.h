@@ -23,10 +23,10 @@ public:
     // (Re)allocates the buffers in a framebuffer of its own and leaves that bound for drawing; false
     // when GL cannot.
     bool Allocate(UINT width, UINT height, D3DFORMAT format, bool depth, D3DFORMAT depthFormat);
-    // Moves the back buffer, its colour picture with it, into the window's framebuffer (which must have its
-    // size and formats) or back into a framebuffer of its own; the one left gives up its storage.
-    // False when GL cannot allocate the buffer's own storage.
-    bool MoveToWindow(bool inWindow);
+    // Moves the back buffer into the window's framebuffer (which must have its size and formats) or
+    // back into a framebuffer of its own, its colour picture with it when `keepPicture`; the one left
+    // gives up its storage. False when GL cannot allocate the buffer's own storage.
+    bool MoveToWindow(bool inWindow, bool keepPicture);
 
     // The framebuffer drawing goes to: 0 while the back buffer lives in the window.
     GLuint Framebuffer() const { return m_inWindow ? 0 : m_framebuffer; }

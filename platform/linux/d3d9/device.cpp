@@ -164,7 +164,7 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
         ClearBars(RECT{0, 0, 0, 0}, m_presentedWidth, m_presentedHeight);
         m_context->SwapBuffers();
     }
-    const HRESULT placed = m_context->HasWindow() ? PlaceBackBuffer() : D3D_OK;
+    const HRESULT placed = m_context->HasWindow() ? PlaceBackBuffer(false) : D3D_OK;
     RestoreDefaultStates();
     return placed;
 }

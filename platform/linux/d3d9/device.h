@@ -95,8 +95,8 @@ private:
     bool WindowHoldsBackBuffer() const;
     void BindWindowBuffers();
     // After a swap (or a reset): takes the window's size, and puts the back buffer into the window
-    // when it can be there, else into a framebuffer of its own.
-    HRESULT PlaceBackBuffer();
+    // when it can be there, else into a framebuffer of its own (with its picture when `keepPicture`).
+    HRESULT PlaceBackBuffer(bool keepPicture);
     void RestoreDefaultStates();
     void BindTexture(CTexture* texture);
     // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none.

@@ -20,12 +20,12 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         return D3D_OK;
     }
     // A frame drawn in the window before it changed its size is kept and shown scaled.
-    if (m_backBuffer.InWindow() && WindowSizeChanged() && !m_backBuffer.MoveToWindow(false))
+    if (m_backBuffer.InWindow() && WindowSizeChanged() && !m_backBuffer.MoveToWindow(false, true))
         return D3DERR_OUTOFVIDEOMEMORY;
     if (!m_backBuffer.InWindow())
         ShowScaled();
     const bool swapped = m_context->SwapBuffers();
-    const HRESULT placed = PlaceBackBuffer();
+    const HRESULT placed = PlaceBackBuffer(true);
     m_pacer.WaitForPeriodEnd();
     if (FAILED(placed))
         return placed;
@@ -88,10 +88,10 @@ bool CDevice::WindowHoldsBackBuffer() const
     return m_context->HasWindow() && swapEffect && color && depthStencil && sameSize;
 }
 
-HRESULT CDevice::PlaceBackBuffer()
+HRESULT CDevice::PlaceBackBuffer(bool keepPicture)
 {
     TakeWindowSize();
-    const bool placed = m_backBuffer.MoveToWindow(WindowHoldsBackBuffer());
+    const bool placed = m_backBuffer.MoveToWindow(WindowHoldsBackBuffer(), keepPicture);
     glBindFramebuffer(GL_FRAMEBUFFER, m_backBuffer.Framebuffer());
     if (m_backBuffer.InWindow())
         BindWindowBuffers();
