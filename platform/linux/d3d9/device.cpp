@@ -10,6 +10,7 @@
 #include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace d3d9gl {
@@ -33,6 +34,23 @@ BufferSizes WindowBuffersFor(const D3DPRESENT_PARAMETERS& p)
     return sizes;
 }
 
+// The pixels a device draws and shows: its back buffer, and the window or the screen it fills (0 x 0
+// for a window that is not there).
+long long DrawnPixels(HWND window, const D3DPRESENT_PARAMETERS& p)
+{
+    long long shown = 0;
+    if (!p.Windowed) {
+        const RECT output = xwin::PrimaryOutputRect();
+        shown = static_cast<long long>(output.right - output.left) * (output.bottom - output.top);
+    } else if (window && xwin::XDisplay()) {
+        xwin::XErrorTrap trap;
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(xwin::XDisplay(), xwin::XWindowOf(window), &attributes) && !trap.Failed())
+            shown = static_cast<long long>(attributes.width) * attributes.height;
+    }
+    return std::max(shown, static_cast<long long>(p.BackBufferWidth) * p.BackBufferHeight);
+}
+
 EglContext* CreateContext(EglDisplay& display, HWND window, const D3DPRESENT_PARAMETERS& parameters)
 {
     return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window), WindowBuffersFor(parameters))
@@ -47,6 +65,9 @@ EglContext* CreateContext(EglDisplay& display, HWND window, const D3DPRESENT_PAR
 HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
                         IDirect3DDevice9** device)
 {
+    // The driver starts (the first time) outside the hold: that takes a while.
+    if (!direct3d.Display().Start(DrawnPixels(window, *parameters)))
+        return D3DERR_NOTAVAILABLE;
     std::optional<xwin::XServerGrab> windowHeld;
     if (window)
         windowHeld.emplace();

@@ -1,5 +1,7 @@
 #include "d3d9/egl_display.h"
 
+#include "d3d9/rasteriser_threads.h"
+
 #include "win32/x_display.h"
 
 #include <epoxy/gl.h>
@@ -60,17 +62,34 @@ EglDisplay::EglDisplay(EGLDisplay display, bool onX11)
     m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 }
 
+// The probe runs on a driver of one rasteriser thread; the driver that draws is started again for
+// the first device, when the size it draws is known.
 EglDisplay* EglDisplay::Shared()
 {
     static EglDisplay* const shared = [] {
+        const RasteriserThreadsScope oneThread(1);
         EglDisplay* display = CreateShared();
         if (display && !display->ProbeCoreContext()) {
             delete display;
             display = nullptr;
         }
+        if (display)
+            eglTerminate(display->m_display);
         return display;
     }();
     return shared;
+}
+
+bool EglDisplay::Start(long long pixels)
+{
+    if (m_started)
+        return true;
+    const RasteriserThreadsScope threads(pixels);
+    EGLint major = 0, minor = 0;
+    // The probe again readies the driver's first context, so that making a device's (while its
+    // window is held) is as quick as for later devices.
+    m_started = eglInitialize(m_display, &major, &minor) == EGL_TRUE && ProbeCoreContext();
+    return m_started;
 }
 
 bool EglDisplay::ProbeCoreContext()

@@ -18,9 +18,13 @@ struct BufferSizes {
 
 class EglDisplay {
 public:
-    // Initialised on first use and kept for the life of the process; null when EGL cannot start or
-    // cannot make an OpenGL 3.3 core context.
+    // Made and probed on first use and kept for the life of the process; null when EGL cannot start
+    // or cannot make an OpenGL 3.3 core context. What the probe learnt stays; the driver itself is
+    // stopped until Start.
     static EglDisplay* Shared();
+    // Starts the driver (once: later calls only tell whether it runs), its rasteriser threads chosen
+    // for drawing `pixels` pixels (see rasteriser_threads.h). Configs, contexts and surfaces need it.
+    bool Start(long long pixels);
 
     EGLDisplay Handle() const { return m_display; }
     // True when window surfaces on X windows can be made.
@@ -49,6 +53,7 @@ private:
     EGLDisplay m_display;
     bool m_onX11;
     bool m_surfaceless = false;
+    bool m_started = false;
     int m_maxTextureSize = 0;
 };
 
