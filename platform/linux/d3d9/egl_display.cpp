@@ -38,45 +38,59 @@ bool HasExtension(const char* list, const char* name)
     return false;
 }
 
-EglDisplay* CreateShared()
+} // namespace
+
+EglDisplay::EglDisplay(EGLDisplay display, bool onX11, bool started)
+    : m_display(display), m_onX11(onX11), m_started(started)
+{
+    if (started)
+        m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+}
+
+// On X the probe runs on a display of its own (Mesa's surfaceless platform, rasterising on the
+// calling thread),
+// which stays initialised so that the driver stays loaded; the X display starts with the first
+// device, when the size it draws is known. Without that platform, or without X, one display probes
+// and draws, started at once with the driver's own thread count.
+EglDisplay* EglDisplay::CreateShared()
 {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base"))
         return nullptr;
-    if (Display* x = xwin::XDisplay()) {
-        EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_X11_KHR, x);
-        if (display != EGL_NO_DISPLAY)
-            return new EglDisplay(display, true);
+    Display* x = xwin::XDisplay();
+    if (x) {
+        const EGLDisplay onX = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, x, nullptr);
+        EGLDisplay probe = EGL_NO_DISPLAY;
+        {
+            const RasteriserThreadsScope noThreads(0);
+            probe = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+        }
+        if (onX != EGL_NO_DISPLAY && probe != EGL_NO_DISPLAY) {
+            EglDisplay probed(probe, false, true);
+            if (!probed.ProbeCoreContext())
+                return nullptr;
+            EglDisplay* display = new EglDisplay(onX, true, false);
+            display->m_maxTextureSize = probed.m_maxTextureSize;
+            return display;
+        }
     }
-    EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    EGLDisplay display = x ? InitialisedDisplay(EGL_PLATFORM_X11_KHR, x) : EGL_NO_DISPLAY;
+    const bool onX11 = display != EGL_NO_DISPLAY;
+    if (!onX11)
+        display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY)
         return nullptr;
-    return new EglDisplay(display, false);
+    EglDisplay* created = new EglDisplay(display, onX11, true);
+    if (!created->ProbeCoreContext()) {
+        delete created;
+        return nullptr;
+    }
+    return created;
 }
 
-} // namespace
-
-EglDisplay::EglDisplay(EGLDisplay display, bool onX11)
-    : m_display(display), m_onX11(onX11)
-{
-    m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
-}
-
-// The probe runs on a driver of one rasteriser thread; the driver that draws is started again for
-// the first device, when the size it draws is known.
 EglDisplay* EglDisplay::Shared()
 {
-    static EglDisplay* const shared = [] {
-        const RasteriserThreadsScope oneThread(1);
-        EglDisplay* display = CreateShared();
-        if (display && !display->ProbeCoreContext()) {
-            delete display;
-            display = nullptr;
-        }
-        if (display)
-            eglTerminate(display->m_display);
-        return display;
-    }();
+    static EglDisplay* const shared = CreateShared();
     return shared;
 }
 
@@ -84,11 +98,14 @@ bool EglDisplay::Start(long long pixels)
 {
     if (m_started)
         return true;
-    const RasteriserThreadsScope threads(pixels);
+    const RasteriserThreadsScope threads(RasteriserThreadsHere(pixels));
     EGLint major = 0, minor = 0;
+    if (eglInitialize(m_display, &major, &minor) != EGL_TRUE)
+        return false;
+    m_surfaceless = HasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
     // The probe again readies the driver's first context, so that making a device's (while its
     // window is held) is as quick as for later devices.
-    m_started = eglInitialize(m_display, &major, &minor) == EGL_TRUE && ProbeCoreContext();
+    m_started = ProbeCoreContext();
     return m_started;
 }
 

@@ -19,8 +19,7 @@ struct BufferSizes {
 class EglDisplay {
 public:
     // Made and probed on first use and kept for the life of the process; null when EGL cannot start
-    // or cannot make an OpenGL 3.3 core context. What the probe learnt stays; the driver itself is
-    // stopped until Start.
+    // or cannot make an OpenGL 3.3 core context. On X the display is started only by Start.
     static EglDisplay* Shared();
     // Starts the driver (once: later calls only tell whether it runs), its rasteriser threads chosen
     // for drawing `pixels` pixels (see rasteriser_threads.h). Configs, contexts and surfaces need it.
@@ -44,10 +43,10 @@ public:
     // An OpenGL 3.3 core context on `config`, or EGL_NO_CONTEXT.
     EGLContext CreateCoreContext(EGLConfig config) const;
 
-    // Takes over an initialised display.
-    EglDisplay(EGLDisplay display, bool onX11);
-
 private:
+    // `started`: the display is initialised.
+    EglDisplay(EGLDisplay display, bool onX11, bool started);
+    static EglDisplay* CreateShared();
     bool ProbeCoreContext();
 
     EGLDisplay m_display;

@@ -20,12 +20,16 @@ int RasteriserThreadsFor(long long pixels, int processors)
     return static_cast<int>(std::clamp(wanted, 1LL, static_cast<long long>(std::max(processors, 1))));
 }
 
-RasteriserThreadsScope::RasteriserThreadsScope(long long pixels)
+int RasteriserThreadsHere(long long pixels)
+{
+    return RasteriserThreadsFor(pixels, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+RasteriserThreadsScope::RasteriserThreadsScope(int threads)
 {
     if (std::getenv(kVariable))
         return;
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    m_set = setenv(kVariable, std::to_string(RasteriserThreadsFor(pixels, processors)).c_str(), 1) == 0;
+    m_set = setenv(kVariable, std::to_string(threads).c_str(), 1) == 0;
 }
 
 RasteriserThreadsScope::~RasteriserThreadsScope()

@@ -10,11 +10,14 @@ namespace d3d9gl {
 // The threads for drawing `pixels` pixels on `processors` processors.
 int RasteriserThreadsFor(long long pixels, int processors);
 
-// While it lives, LP_NUM_THREADS holds the count for `pixels` pixels on this machine's processors,
-// unless the environment had a value of its own; afterwards the environment is as it was.
+// The threads for drawing `pixels` pixels on this machine.
+int RasteriserThreadsHere(long long pixels);
+
+// While it lives, LP_NUM_THREADS holds `threads` (0: the rasteriser runs on the drawing thread
+// itself), unless the environment had a value of its own; afterwards the environment is as it was.
 class RasteriserThreadsScope {
 public:
-    explicit RasteriserThreadsScope(long long pixels);
+    explicit RasteriserThreadsScope(int threads);
     ~RasteriserThreadsScope();
     RasteriserThreadsScope(const RasteriserThreadsScope&) = delete;
     RasteriserThreadsScope& operator=(const RasteriserThreadsScope&) = delete;
