@@ -5,7 +5,10 @@
 //   FrameMove         the simulation alone; heap allocations counted apart for frames with and
 //                     without a burst (a burst may grow the population array)
 //   Frame             FrameMove, then clear, BeginScene, FrameRender, EndScene, as the host does
-//   FrameWithPresent  Frame, then Present: the aspect-kept blit to the window and the swap
+//   FrameWithPresent  Frame, then Present: the picture reaches the window and is swapped (at 100
+//                     and 1000 particles)
+//   ClearAndPresent   the same frame with nothing drawn: clear, an empty scene and Present, the
+//                     floor a frame of the saver is weighed against (the program prints the ratio)
 #include "bench_saver.h"
 #include "failed_call.h"
 #include "framework_device.h"
@@ -60,6 +63,21 @@ void SetFrameCounters(benchmark::State& state, CBenchSaver& bench, uint64_t draw
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// Warms the device up with runFrame(), then times it frame after frame.
+template <typename RunFrame>
+void MeasureFrames(benchmark::State& state, CBenchSaver& bench, RunFrame&& runFrame)
+{
+    for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp)
+        if (!runFrame())
+            return;
+    const uint64_t drawsBefore = d3d9gl::GlDrawCallCount();
+    const uint64_t allocationsBefore = HeapAllocationCount();
+    for (auto _ : state)
+        if (!runFrame())
+            return;
+    SetFrameCounters(state, bench, d3d9gl::GlDrawCallCount() - drawsBefore, HeapAllocationCount() - allocationsBefore);
+}
+
 void FrameMove(benchmark::State& state)
 {
     CBenchSaver bench(kBackBufferWidth, kBackBufferHeight, static_cast<int32_t>(state.range(0)), kSpaceSize);
@@ -110,22 +128,35 @@ void Frame(benchmark::State& state, bool present)
                 ThrowIfFailed(device->Present(nullptr, nullptr, nullptr, nullptr));
         });
     };
-    for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp)
-        if (!runFrame())
-            return;
-    const uint64_t drawsBefore = d3d9gl::GlDrawCallCount();
-    const uint64_t allocationsBefore = HeapAllocationCount();
-    for (auto _ : state)
-        if (!runFrame())
-            return;
-    SetFrameCounters(state, bench, d3d9gl::GlDrawCallCount() - drawsBefore, HeapAllocationCount() - allocationsBefore);
+    MeasureFrames(state, bench, runFrame);
 }
 
 void FrameWithoutPresent(benchmark::State& state) { Frame(state, false); }
 void FrameWithPresent(benchmark::State& state) { Frame(state, true); }
 
+void ClearAndPresent(benchmark::State& state)
+{
+    CBenchSaver bench(kBackBufferWidth, kBackBufferHeight, 0, kSpaceSize);
+    if (FAILED(bench.Status())) {
+        state.SkipWithError("no framework device");
+        return;
+    }
+    CParticleSaver& saver = bench.Saver();
+    IDirect3DDevice9* device = bench.Device();
+    const auto runFrame = [&] {
+        return RunCalls(state, [&] {
+            ThrowIfFailed(device->Clear(0, nullptr, saver.GetClearFlags(), saver.GetClearColor(), 1.0f, 0));
+            ThrowIfFailed(device->BeginScene());
+            ThrowIfFailed(device->EndScene());
+            ThrowIfFailed(device->Present(nullptr, nullptr, nullptr, nullptr));
+        });
+    };
+    MeasureFrames(state, bench, runFrame);
+}
+
 BENCHMARK(FrameMove)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(FrameWithoutPresent)->Name("Frame")->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(FrameWithPresent)->ArgName("N")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FrameWithPresent)->ArgName("N")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 // main() of the render benchmarks: the framework's window needs an X server, so the program starts a
 // private Xvfb of 1920 x 1080 (the frame benchmarks' back buffer fits its screen) and points DISPLAY
-// at it before the first benchmark opens the display.
+// at it before the first benchmark opens the display. The report ends with the frame ratios.
+#include "frame_ratio_reporter.h"
 #include "xvfb_server.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
         return 1;
     }
     setenv("DISPLAY", server->Display().c_str(), 1);
-    benchmark::RunSpecifiedBenchmarks();
+    FrameRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "win32/scaled_picture.h"
 #include "win32/x_display.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace d3d9gl {
@@ -21,9 +22,39 @@ PresentationTarget TargetOf(CDirect3D9& direct3d, HWND window)
     return PresentationTarget{window, &direct3d.Modes(), direct3d.Display().MaxTextureSize()};
 }
 
-EglContext* CreateContext(EglDisplay& display, HWND window)
+// The window buffers that can hold the back buffer itself (see CDevice::WindowHoldsBackBuffer); a
+// device without depth asks for the saver's depth and stencil, in case a reset adds them.
+BufferSizes WindowBuffersFor(const D3DPRESENT_PARAMETERS& p)
 {
-    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window)) : EglContext::CreateOffscreen(display);
+    BufferSizes sizes{p.BackBufferFormat == D3DFMT_A8R8G8B8 ? 8 : 0, 24, 8};
+    if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat == D3DFMT_D16)
+        sizes = BufferSizes{sizes.alpha, 16, 0};
+    else if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat == D3DFMT_D24X8)
+        sizes = BufferSizes{sizes.alpha, 24, 0};
+    return sizes;
+}
+
+// The pixels a device draws and shows: its back buffer, and the window or the screen it fills (0 x 0
+// for a window that is not there).
+long long DrawnPixels(HWND window, const D3DPRESENT_PARAMETERS& p)
+{
+    long long shown = 0;
+    if (!p.Windowed) {
+        const RECT output = xwin::PrimaryOutputRect();
+        shown = static_cast<long long>(output.right - output.left) * (output.bottom - output.top);
+    } else if (window && xwin::XDisplay()) {
+        xwin::XErrorTrap trap;
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(xwin::XDisplay(), xwin::XWindowOf(window), &attributes) && !trap.Failed())
+            shown = static_cast<long long>(attributes.width) * attributes.height;
+    }
+    return std::max(shown, static_cast<long long>(p.BackBufferWidth) * p.BackBufferHeight);
+}
+
+EglContext* CreateContext(EglDisplay& display, HWND window, const D3DPRESENT_PARAMETERS& parameters)
+{
+    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window), WindowBuffersFor(parameters))
+                  : EglContext::CreateOffscreen(display);
 }
 
 } // namespace
@@ -34,6 +65,9 @@ EglContext* CreateContext(EglDisplay& display, HWND window)
 HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS* parameters,
                         IDirect3DDevice9** device)
 {
+    // The driver starts (the first time) outside the hold: that takes a while.
+    if (!direct3d.Display().Start(DrawnPixels(window, *parameters)))
+        return D3DERR_NOTAVAILABLE;
     std::optional<xwin::XServerGrab> windowHeld;
     if (window)
         windowHeld.emplace();
@@ -43,7 +77,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     HRESULT hr = ResolvePresentationParameters(&resolved, TargetOf(direct3d, window));
     if (FAILED(hr))
         return hr;
-    std::unique_ptr<EglContext> context(CreateContext(direct3d.Display(), window));
+    std::unique_ptr<EglContext> context(CreateContext(direct3d.Display(), window, resolved));
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
@@ -66,6 +100,8 @@ CDevice::CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> 
     glGenSamplers(1, &m_sampler);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m_sampler);
+    // The window's buffers got its size when the context became current.
+    m_context->SurfaceSize(&m_presentedWidth, &m_presentedHeight);
     if (m_window)
         m_fullScreen = std::make_unique<FullScreenWindow>(xwin::XWindowOf(m_window));
 }
@@ -144,8 +180,14 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
     const bool immediate = parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     m_context->SetSwapInterval(immediate ? 0 : 1);
     m_pacer.SetPeriod(immediate || !m_context->HasWindow() ? 0 : PrimaryOutputRefreshPeriod());
+    // The window's buffers follow a new window size only after a swap (see Present).
+    if (m_context->HasWindow() && TakeWindowSize()) {
+        ClearBars(RECT{0, 0, 0, 0}, m_presentedWidth, m_presentedHeight);
+        m_context->SwapBuffers();
+    }
+    const HRESULT placed = m_context->HasWindow() ? PlaceBackBuffer(false) : D3D_OK;
     RestoreDefaultStates();
-    return D3D_OK;
+    return placed;
 }
 
 void CDevice::ApplyWindowMode(bool fullScreen)

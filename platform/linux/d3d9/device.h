@@ -1,5 +1,6 @@
-// IDirect3DDevice9 over one OpenGL 3.3 core context. The back buffer is a framebuffer object;
-// Present scales it into the device window (or only flushes for an offscreen device). Render and
+// IDirect3DDevice9 over one OpenGL 3.3 core context. The back buffer is the device window's own
+// framebuffer when that has its size and formats (Present swaps), else a framebuffer object that
+// Present scales into the device window (or only flushes for an offscreen device). Render and
 // sampler states are tracked here and put into GL just before a draw.
 #pragma once
 
@@ -83,6 +84,19 @@ private:
     HRESULT ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parameters);
     void ApplyWindowMode(bool fullScreen);
     void UpdateScaledPicture(int windowWidth, int windowHeight);
+    // device_present.cpp: whether the window surface's size differs from the one last taken; takes
+    // it (true when it changed).
+    bool WindowSizeChanged() const;
+    bool TakeWindowSize();
+    // Scales the back buffer's own framebuffer into the window, bars around it.
+    void ShowScaled();
+    // The window's framebuffer can be the back buffer: the window's size (as last taken), formats
+    // that give the same pixels, and a swap effect that lets a swap discard it.
+    bool WindowHoldsBackBuffer() const;
+    void BindWindowBuffers();
+    // After a swap (or a reset): takes the window's size, and puts the back buffer into the window
+    // when it can be there, else into a framebuffer of its own (with its picture when `keepPicture`).
+    HRESULT PlaceBackBuffer(bool keepPicture);
     void RestoreDefaultStates();
     void BindTexture(CTexture* texture);
     // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none.
@@ -115,7 +129,7 @@ private:
     CTexture* m_pTexture = nullptr; // holds a binding reference
     DWORD m_fvf = 0;
     bool m_inScene = false;
-    // The window size of the last present.
+    // The window surface's size as last taken (at a present or a reset).
     int m_presentedWidth = 0;
     int m_presentedHeight = 0;
 };

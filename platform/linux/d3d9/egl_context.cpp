@@ -4,8 +4,10 @@
 
 namespace d3d9gl {
 
-EglContext::EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, bool hasWindow)
-    : m_display(display), m_context(context), m_surface(surface), m_hasWindow(hasWindow)
+EglContext::EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, ::Window window,
+                       BufferSizes windowBuffers, bool preserved)
+    : m_display(display), m_context(context), m_surface(surface), m_window(window), m_hasWindow(window != None),
+      m_windowBuffers(windowBuffers), m_preserved(preserved)
 {
 }
 
@@ -26,16 +28,16 @@ EglContext* EglContext::CreateOffscreen(EglDisplay& display)
             return nullptr;
         }
     }
-    return new EglContext(display, context, surface, false);
+    return new EglContext(display, context, surface, None);
 }
 
-EglContext* EglContext::CreateForWindow(EglDisplay& display, ::Window window)
+EglContext* EglContext::CreateForWindow(EglDisplay& display, ::Window window, const BufferSizes& wanted)
 {
     Display* x = xwin::XDisplay();
     XWindowAttributes attributes;
     if (!x || !display.OnX11() || !XGetWindowAttributes(x, window, &attributes))
         return nullptr;
-    EGLConfig config = display.WindowConfig(XVisualIDFromVisual(attributes.visual));
+    EGLConfig config = display.WindowConfig(XVisualIDFromVisual(attributes.visual), wanted);
     if (!config)
         return nullptr;
     EGLContext context = display.CreateCoreContext(config);
@@ -47,7 +49,9 @@ EglContext* EglContext::CreateForWindow(EglDisplay& display, ::Window window)
         eglDestroyContext(display.Handle(), context);
         return nullptr;
     }
-    return new EglContext(display, context, surface, true);
+    const bool preserved = (display.ConfigAttribute(config, EGL_SURFACE_TYPE) & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+                           eglSurfaceAttrib(display.Handle(), surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    return new EglContext(display, context, surface, window, display.SizesOf(config), preserved);
 }
 
 EglContext::~EglContext()
@@ -69,13 +73,21 @@ bool EglContext::MakeCurrent()
 
 void EglContext::SurfaceSize(int* width, int* height) const
 {
-    EGLint w = 0, h = 0;
-    if (m_hasWindow) {
-        eglQuerySurface(m_display.Handle(), m_surface, EGL_WIDTH, &w);
-        eglQuerySurface(m_display.Handle(), m_surface, EGL_HEIGHT, &h);
-    }
-    *width = w;
-    *height = h;
+    *width = 0;
+    *height = 0;
+    Display* x = xwin::XDisplay();
+    if (!m_hasWindow || !x)
+        return;
+    // Asked of the X server: EGL goes on telling the last size it knew of a window that is gone.
+    xwin::XErrorTrap trap;
+    ::Window root = 0;
+    int left = 0, top = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    const Status status = XGetGeometry(x, m_window, &root, &left, &top, &w, &h, &border, &depth);
+    if (trap.Failed() || status == 0)
+        return;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
 }
 
 void EglContext::SetSwapInterval(int interval)

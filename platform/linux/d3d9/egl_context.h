@@ -10,7 +10,9 @@ class EglContext {
 public:
     // Null when the context or the surface cannot be made.
     static EglContext* CreateOffscreen(EglDisplay& display);
-    static EglContext* CreateForWindow(EglDisplay& display, ::Window window);
+    // A window surface with the wanted buffers when the window's visual has them; its buffers keep
+    // their contents over a swap when the driver can.
+    static EglContext* CreateForWindow(EglDisplay& display, ::Window window, const BufferSizes& wanted);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
@@ -18,18 +20,26 @@ public:
     // Makes this context current on this thread (cheap when it already is).
     bool MakeCurrent();
     bool HasWindow() const { return m_hasWindow; }
-    // The window surface's current size in pixels (0 x 0 offscreen).
+    // The window's current size in pixels (0 x 0 offscreen or once the window is gone).
     void SurfaceSize(int* width, int* height) const;
+    // What the window surface's buffers hold (all 0 offscreen).
+    const BufferSizes& WindowBuffers() const { return m_windowBuffers; }
+    // Whether a swap keeps the window's buffers as they were.
+    bool PreservesBuffers() const { return m_preserved; }
     void SetSwapInterval(int interval);
     bool SwapBuffers();
 
 private:
-    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, bool hasWindow);
+    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, ::Window window,
+               BufferSizes windowBuffers = {}, bool preserved = false);
 
     EglDisplay& m_display;
     EGLContext m_context;
     EGLSurface m_surface;
+    ::Window m_window;
     bool m_hasWindow;
+    BufferSizes m_windowBuffers;
+    bool m_preserved;
 };
 
 } // namespace d3d9gl

@@ -1,5 +1,7 @@
 #include "d3d9/egl_display.h"
 
+#include "d3d9/rasteriser_threads.h"
+
 #include "win32/x_display.h"
 
 #include <epoxy/gl.h>
@@ -36,41 +38,75 @@ bool HasExtension(const char* list, const char* name)
     return false;
 }
 
-EglDisplay* CreateShared()
+} // namespace
+
+EglDisplay::EglDisplay(EGLDisplay display, bool onX11, bool started)
+    : m_display(display), m_onX11(onX11), m_started(started)
+{
+    if (started)
+        m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+}
+
+// On X the probe runs on a display of its own (Mesa's surfaceless platform, rasterising on the
+// calling thread),
+// which stays initialised so that the driver stays loaded; the X display starts with the first
+// device, when the size it draws is known. Without that platform, or without X, one display probes
+// and draws, started at once with the driver's own thread count.
+EglDisplay* EglDisplay::CreateShared()
 {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base"))
         return nullptr;
-    if (Display* x = xwin::XDisplay()) {
-        EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_X11_KHR, x);
-        if (display != EGL_NO_DISPLAY)
-            return new EglDisplay(display, true);
+    Display* x = xwin::XDisplay();
+    if (x) {
+        const EGLDisplay onX = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, x, nullptr);
+        EGLDisplay probe = EGL_NO_DISPLAY;
+        {
+            const RasteriserThreadsScope noThreads(0);
+            probe = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+        }
+        if (onX != EGL_NO_DISPLAY && probe != EGL_NO_DISPLAY) {
+            EglDisplay probed(probe, false, true);
+            if (!probed.ProbeCoreContext())
+                return nullptr;
+            EglDisplay* display = new EglDisplay(onX, true, false);
+            display->m_maxTextureSize = probed.m_maxTextureSize;
+            return display;
+        }
     }
-    EGLDisplay display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    EGLDisplay display = x ? InitialisedDisplay(EGL_PLATFORM_X11_KHR, x) : EGL_NO_DISPLAY;
+    const bool onX11 = display != EGL_NO_DISPLAY;
+    if (!onX11)
+        display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY)
         return nullptr;
-    return new EglDisplay(display, false);
-}
-
-} // namespace
-
-EglDisplay::EglDisplay(EGLDisplay display, bool onX11)
-    : m_display(display), m_onX11(onX11)
-{
-    m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    EglDisplay* created = new EglDisplay(display, onX11, true);
+    if (!created->ProbeCoreContext()) {
+        delete created;
+        return nullptr;
+    }
+    return created;
 }
 
 EglDisplay* EglDisplay::Shared()
 {
-    static EglDisplay* const shared = [] {
-        EglDisplay* display = CreateShared();
-        if (display && !display->ProbeCoreContext()) {
-            delete display;
-            display = nullptr;
-        }
-        return display;
-    }();
+    static EglDisplay* const shared = CreateShared();
     return shared;
+}
+
+bool EglDisplay::Start(long long pixels)
+{
+    if (m_started)
+        return true;
+    const RasteriserThreadsScope threads(RasteriserThreadsHere(pixels));
+    EGLint major = 0, minor = 0;
+    if (eglInitialize(m_display, &major, &minor) != EGL_TRUE)
+        return false;
+    m_surfaceless = HasExtension(eglQueryString(m_display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    // The probe again readies the driver's first context, so that making a device's (while its
+    // window is held) is as quick as for later devices.
+    m_started = ProbeCoreContext();
+    return m_started;
 }
 
 bool EglDisplay::ProbeCoreContext()
@@ -112,7 +148,7 @@ EGLConfig EglDisplay::OffscreenConfig() const
     return config;
 }
 
-EGLConfig EglDisplay::WindowConfig(VisualID visual) const
+EGLConfig EglDisplay::WindowConfig(VisualID visual, const BufferSizes& wanted) const
 {
     if (!m_onX11)
         return nullptr;
@@ -123,12 +159,28 @@ EGLConfig EglDisplay::WindowConfig(VisualID visual) const
         return nullptr;
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
     eglChooseConfig(m_display, attributes, configs.data(), count, &count);
+    EGLConfig ofVisual = nullptr;
     for (EGLConfig config : configs) {
-        EGLint id = 0;
-        if (eglGetConfigAttrib(m_display, config, EGL_NATIVE_VISUAL_ID, &id) && static_cast<VisualID>(id) == visual)
+        if (static_cast<VisualID>(ConfigAttribute(config, EGL_NATIVE_VISUAL_ID)) != visual)
+            continue;
+        if (SizesOf(config) == wanted)
             return config;
+        if (!ofVisual)
+            ofVisual = config;
     }
-    return configs.front();
+    return ofVisual ? ofVisual : configs.front();
+}
+
+EGLint EglDisplay::ConfigAttribute(EGLConfig config, EGLint attribute) const
+{
+    EGLint value = 0;
+    return eglGetConfigAttrib(m_display, config, attribute, &value) ? value : 0;
+}
+
+BufferSizes EglDisplay::SizesOf(EGLConfig config) const
+{
+    return BufferSizes{ConfigAttribute(config, EGL_ALPHA_SIZE), ConfigAttribute(config, EGL_DEPTH_SIZE),
+                       ConfigAttribute(config, EGL_STENCIL_SIZE)};
 }
 
 EGLContext EglDisplay::CreateCoreContext(EGLConfig config) const

@@ -8,11 +8,22 @@
 
 namespace d3d9gl {
 
+// The bits of a config's buffers beyond its 8-bit red, green and blue.
+struct BufferSizes {
+    int alpha = 0;
+    int depth = 0;
+    int stencil = 0;
+    bool operator==(const BufferSizes&) const = default;
+};
+
 class EglDisplay {
 public:
-    // Initialised on first use and kept for the life of the process; null when EGL cannot start or
-    // cannot make an OpenGL 3.3 core context.
+    // Made and probed on first use and kept for the life of the process; null when EGL cannot start
+    // or cannot make an OpenGL 3.3 core context. On X the display is started only by Start.
     static EglDisplay* Shared();
+    // Starts the driver (once: later calls only tell whether it runs), its rasteriser threads chosen
+    // for drawing `pixels` pixels (see rasteriser_threads.h). Configs, contexts and surfaces need it.
+    bool Start(long long pixels);
 
     EGLDisplay Handle() const { return m_display; }
     // True when window surfaces on X windows can be made.
@@ -22,22 +33,26 @@ public:
 
     // A config for offscreen rendering (pbuffer capable).
     EGLConfig OffscreenConfig() const;
-    // The window-capable config whose native visual is `visual`, else any window config; null when
-    // there is none.
-    EGLConfig WindowConfig(VisualID visual) const;
+    // The window-capable config whose native visual is `visual` (one with the wanted buffers when
+    // there is), else any window config; null when there is none.
+    EGLConfig WindowConfig(VisualID visual, const BufferSizes& wanted) const;
+    // One attribute of a config (0 when EGL does not tell).
+    EGLint ConfigAttribute(EGLConfig config, EGLint attribute) const;
+    BufferSizes SizesOf(EGLConfig config) const;
 
     // An OpenGL 3.3 core context on `config`, or EGL_NO_CONTEXT.
     EGLContext CreateCoreContext(EGLConfig config) const;
 
-    // Takes over an initialised display.
-    EglDisplay(EGLDisplay display, bool onX11);
-
 private:
+    // `started`: the display is initialised.
+    EglDisplay(EGLDisplay display, bool onX11, bool started);
+    static EglDisplay* CreateShared();
     bool ProbeCoreContext();
 
     EGLDisplay m_display;
     bool m_onX11;
     bool m_surfaceless = false;
+    bool m_started = false;
     int m_maxTextureSize = 0;
 };
 

@@ -25,20 +25,31 @@ RECT PictureRect(int sourceWidth, int sourceHeight, int destWidth, int destHeigh
     return RECT{fit.left, destHeight - fit.bottom, fit.right, destHeight - fit.top};
 }
 
-void ClearWindowFramebuffer()
+void ClearBars(const RECT& picture, int destWidth, int destHeight)
 {
+    // Bars left and right, or below and above (GL window coordinates, y up).
+    const RECT bars[] = {{0, 0, picture.left, destHeight},
+                         {picture.right, 0, destWidth, destHeight},
+                         {picture.left, 0, picture.right, picture.top},
+                         {picture.left, picture.bottom, picture.right, destHeight}};
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    for (const RECT& bar : bars) {
+        if (bar.right <= bar.left || bar.bottom <= bar.top)
+            continue;
+        glScissor(bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
-void BlitAspectFit(GLuint source, int sourceWidth, int sourceHeight, int destWidth, int destHeight)
+void PresentScaled(GLuint source, int sourceWidth, int sourceHeight, int destWidth, int destHeight)
 {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     const RECT fit = AspectFitRect(sourceWidth, sourceHeight, destWidth, destHeight);
+    ClearBars(fit, destWidth, destHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     const bool sameSize = fit.right - fit.left == sourceWidth && fit.bottom - fit.top == sourceHeight;
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, fit.left, fit.top, fit.right, fit.bottom,
                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);

@@ -1,5 +1,5 @@
-// Shows the back buffer in the device's window: scaled to the window with its aspect kept (black
-// bars on the remaining sides), then swapped.
+// Shows a back buffer of another size than the device's window in it: scaled to the window with its
+// aspect kept, black bars on the remaining sides. (One of the window's size lives in the window.)
 #pragma once
 
 #include <d3d9.h>
@@ -15,11 +15,13 @@ RECT AspectFitRect(int sourceWidth, int sourceHeight, int destWidth, int destHei
 // The same rectangle with y running downward, as window coordinates.
 RECT PictureRect(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
 
-// Clears the current window's default framebuffer to black; GL brings the window surface up to the
-// window's current size on the way. Leaves the scissor test off and all colour channels writable.
-void ClearWindowFramebuffer();
+// Clears to black the parts of the current window's default framebuffer (destWidth x destHeight)
+// outside `picture` (GL window coordinates, as AspectFitRect gives). Leaves the scissor test off and
+// all colour channels writable.
+void ClearBars(const RECT& picture, int destWidth, int destHeight);
 
-// Draws the framebuffer `source` into the window's default framebuffer of the given size.
-void BlitAspectFit(GLuint source, int sourceWidth, int sourceHeight, int destWidth, int destHeight);
+// Shows the framebuffer `source` in the window's default framebuffer of the given size: one blit,
+// scaled to fit with its aspect kept, and black bars on the remaining sides.
+void PresentScaled(GLuint source, int sourceWidth, int sourceHeight, int destWidth, int destHeight);
 
 } // namespace d3d9gl

@@ -1,0 +1,108 @@
+// The software rasteriser's thread count follows the size a device draws: few threads for a small
+// window, one per processor for the screen, and always what the user put into LP_NUM_THREADS.
+#include "d3d9/rasteriser_threads.h"
+
+#include "device_test_support.h"
+#include "x_test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using d3d9gl::RasteriserThreadsFor;
+
+TEST(RasteriserThreadsFor, GrowsWithTheAreaUpToTheProcessors)
+{
+    struct Case {
+        long long pixels;
+        int processors, expected;
+    };
+    const Case cases[] = {
+        {152 * 112, 16, 1},   // the preview
+        {0, 16, 1},           // nothing known: still one
+        {320 * 240, 16, 2},   // a settings pane
+        {640 * 480, 16, 5},
+        {1920 * 1080, 16, 16}, // the screen: every processor
+        {1920 * 1080, 2, 2},
+        {320 * 240, 1, 1},
+        {320 * 240, 0, 1}, // the processor count unknown
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RasteriserThreadsFor(c.pixels, c.processors), c.expected) << c.pixels << " pixels, " << c.processors;
+}
+
+// The driver's rasteriser threads alive in this process (Mesa names them llvmpipe-N).
+int RasteriserThreadsRunning()
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* entry = tasks ? readdir(tasks) : nullptr) {
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0)
+            ++count;
+    }
+    if (tasks)
+        closedir(tasks);
+    return count;
+}
+
+// In a process of its own (the driver starts once per process): a windowed device on a window of
+// the given size; ends with the number of rasteriser threads, or 99 when LP_NUM_THREADS was left
+// other than the user had it.
+[[noreturn]] void ExitWithThreadsForWindow(int width, int height, const char* userThreads)
+{
+    if (userThreads)
+        setenv("LP_NUM_THREADS", userThreads, 1);
+    d3d9test::XTestWindow window(width, height);
+    IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS p = d3d9test::WindowedParameters(0, 0, window.Handle());
+    IDirect3DDevice9* device = nullptr;
+    if (!direct3d ||
+        direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device) != D3D_OK)
+        _exit(98);
+    const char* left = std::getenv("LP_NUM_THREADS");
+    const bool environmentAsBefore = userThreads ? left && std::string(left) == userThreads : left == nullptr;
+    _exit(environmentAsBefore ? RasteriserThreadsRunning() : 99);
+}
+
+class RasteriserThreads : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (std::getenv("LP_NUM_THREADS"))
+            GTEST_SKIP() << "LP_NUM_THREADS is set for the whole test run";
+    }
+};
+
+TEST_F(RasteriserThreads, FollowTheWindowAndTheUsersSetting)
+{
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* userThreads;
+        int expected;
+    };
+    const Case cases[] = {
+        {"preview", 152, 112, nullptr, 1},
+        {"screen-sized window", 1024, 768, nullptr, RasteriserThreadsFor(1024 * 768, processors)},
+        // The probe's driver, kept loaded, takes the user's count too.
+        {"preview, the user's count", 152, 112, "3", 2 * 3},
+        {"screen-sized window, the user's count", 1024, 768, "3", 2 * 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(ExitWithThreadsForWindow(c.width, c.height, c.userThreads), testing::ExitedWithCode(c.expected), "")
+            << c.name;
+}
+
+} // namespace
