@@ -3,6 +3,10 @@
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -63,6 +67,8 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
     if (m_burstCount > 0)
         ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
+    auto index = [this](uint32_t cell, Scratch&) { IndexScheduleByHome(cell); };
+    ForEachOccupiedCell(index);
     auto fold = [this, dt](uint32_t cell, Scratch& scratch) { FoldCell(cell, dt, scratch); };
     ForEachOccupiedCell(fold);
     WriteBackVelocities(particles);
@@ -120,6 +126,8 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_sorted, n);
     EnsureSize(m_cellCandidates, n);
     EnsureSize(m_foldedVelocity, 2 * n);
+    EnsureSize(m_homeVisit, n);
+    EnsureSize(m_homeDeath, n);
     m_cellFill.assign(m_cellBegin.begin(), m_cellBegin.end() - 1);
     for (std::size_t slot = 0; slot < n; ++slot) {
         const uint32_t home = m_cellFill[m_cellOfSlot[slot]]++;
@@ -130,8 +138,13 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     for (Scratch& scratch : m_scratch) {
         EnsureSize(scratch.mergeA, m_maxBlockSize);
         EnsureSize(scratch.mergeB, m_maxBlockSize);
-        scratch.below.reserve(m_maxBlockSize);
+        // One more than a block: the branch-free collection writes one entry past the last hit.
+        EnsureSize(scratch.hitSlot, m_maxBlockSize + 1);
+        EnsureSize(scratch.hitHome, m_maxBlockSize + 1);
+        EnsureSize(scratch.hitDx, m_maxBlockSize + 1);
+        EnsureSize(scratch.hitDy, m_maxBlockSize + 1);
         scratch.updates.reserve(2 * std::size_t{m_maxBlockSize});
+        EnsureSize(scratch.terms, kFoldGroup * 2 * std::size_t{m_maxBlockSize});
     }
 }
 
@@ -282,88 +295,260 @@ uint32_t CParallelPairPass::FindEvent(uint32_t outer) const
     return kNone;
 }
 
+// Per home, what the folds need most of the schedule, next to the particles they read.
+void CParallelPairPass::IndexScheduleByHome(uint32_t cell)
+{
+    for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
+        const uint32_t slot = m_cellCandidates[home].slot;
+        const uint32_t visit = m_firstVisit[slot];
+        const bool regular = visit == kNone || (m_visits[visit].nextOfOuter == kNone && m_visits[visit].event == kNone);
+        m_homeVisit[home] = regular ? visit : kIrregular;
+        m_homeDeath[home] = m_death[slot];
+    }
+}
+
+// Folds the cell's particles a few at a time, so that their velocities, each a chain of dependent
+// roundings, advance side by side.
 void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
 {
     const Candidate* const first = m_blocks.data() + m_blockBegin[cell];
     const Candidate* const last = m_blocks.data() + m_blockBegin[cell + 1];
-    for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home)
-        FoldParticle(home, first, last, dt, scratch);
-}
-
-// The particle's velocity after all its visits; for a particle a burst removes, at the burst. A
-// particle a fusion removes keeps its velocity, as it is gone at the end.
-void CParallelPairPass::FoldParticle(uint32_t home, const Candidate* first, const Candidate* last, double dt,
-                                     Scratch& scratch)
-{
-    Particle folded = m_sorted[home];
-    const uint32_t slot = m_cellCandidates[home].slot;
-    const uint32_t death = m_death[slot];
-    if (death == kNone || m_visits[death].bursts) {
-        const int32_t ownKind = folded.kind;
-        if (!ListUpdates(slot, first, last, folded.x, folded.y, scratch))
-            std::sort(scratch.updates.begin(), scratch.updates.end(),
-                      [](const Update& a, const Update& b) { return a.order < b.order; });
-        for (const Update& update : scratch.updates) {
-            Particle partner = m_sorted[update.partnerHome];
-            if (update.foldedIsOuter) {
-                folded.kind = update.outerKind;
-                InteractPair(folded, partner, dt);
-            } else {
-                folded.kind = ownKind;
-                partner.kind = update.outerKind;
-                InteractPair(partner, folded, dt);
-            }
+    for (uint32_t group = m_cellBegin[cell]; group < m_cellBegin[cell + 1]; group += kFoldGroup) {
+        const uint32_t members = std::min<uint32_t>(kFoldGroup, m_cellBegin[cell + 1] - group);
+        std::size_t termBegin[kFoldGroup + 1] = {};
+        for (uint32_t g = 0; g < members; ++g) {
+            const uint32_t home = group + g;
+            const Particle& folded = m_sorted[home];
+            const uint32_t slot = m_cellCandidates[home].slot;
+            termBegin[g + 1] = termBegin[g];
+            // A particle a fusion removes keeps its velocity: it is gone at the end.
+            const uint32_t death = m_death[slot];
+            if (death != kNone && !m_visits[death].bursts)
+                continue;
+            const uint32_t hitCount = CollectHits(slot, first, last, folded.x, folded.y, scratch);
+            if (!ListUpdates(slot, hitCount, scratch))
+                std::sort(scratch.updates.begin(), scratch.updates.end(),
+                          [](const Update& a, const Update& b) { return a.order < b.order; });
+            DescribePairs(folded, scratch);
+            EnsureSize(scratch.terms, termBegin[g] + scratch.updates.size());
+            ComputeTerms(scratch, 0, scratch.updates.size(), dt, scratch.terms.data() + termBegin[g]);
+            termBegin[g + 1] += scratch.updates.size();
+        }
+        float vx[kFoldGroup], vy[kFoldGroup];
+        std::size_t longest = 0;
+        for (uint32_t g = 0; g < members; ++g) {
+            vx[g] = m_sorted[group + g].vx;
+            vy[g] = m_sorted[group + g].vy;
+            longest = std::max(longest, termBegin[g + 1] - termBegin[g]);
+        }
+        const Terms* const terms = scratch.terms.data();
+        for (std::size_t j = 0; j < longest; ++j)
+            for (uint32_t g = 0; g < members; ++g)
+                if (termBegin[g] + j < termBegin[g + 1]) {
+                    const Terms& t = terms[termBegin[g] + j];
+                    float x = vx[g];
+                    float y = vy[g];
+                    AddTo(x, t.shoveX);
+                    AddTo(y, t.shoveY);
+                    AddTo(x, t.swirlX);
+                    AddTo(y, t.swirlY);
+                    const float draggedX = static_cast<float>(x - t.dragFactor * x);
+                    const float draggedY = static_cast<float>(y - t.dragFactor * y);
+                    vx[g] = t.drags ? draggedX : x;
+                    vy[g] = t.drags ? draggedY : y;
+                }
+        for (uint32_t g = 0; g < members; ++g) {
+            m_foldedVelocity[2 * (group + g)] = vx[g];
+            m_foldedVelocity[2 * (group + g) + 1] = vy[g];
         }
     }
-    m_foldedVelocity[2 * home] = folded.vx;
-    m_foldedVelocity[2 * home + 1] = folded.vy;
 }
 
-// Lists the visits that change the particle in this slot, keyed by loop order; true when they came
-// out in that order (always, unless a burst sent an outer visit back up to a slot above).
-// Before its own visits the particle meets each outer partner above it on each of that partner's
-// visits that reaches it: while the particle is live and the visit does not end above it. Its own
-// visits then meet every in-range partner below that is live at the visit, down to the event.
-bool CParallelPairPass::ListUpdates(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
-                                    Scratch& scratch) const
+// The candidates of the block within range of (x, y), the particle itself left out, walking the
+// block from the top, so in descending slot order. Branch-free: most candidates miss.
+uint32_t CParallelPairPass::CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
+                                        Scratch& scratch) const
 {
-    std::vector<Update>& updates = scratch.updates;
-    std::vector<Below>& below = scratch.below;
-    updates.clear();
-    below.clear();
-    bool inOrder = true;
-    uint64_t lastOrder = 0;
-    const auto add = [&](uint32_t visit, uint32_t innerSlot, uint32_t partnerHome, int32_t outerKind, bool foldedIsOuter) {
-        const uint64_t order = (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
-        inOrder = inOrder && (updates.empty() || order > lastOrder);
-        lastOrder = order;
-        updates.push_back(Update{order, partnerHome, outerKind, foldedIsOuter});
-    };
-
-    const uint32_t death = m_death[slot];
+    uint32_t* const slots = scratch.hitSlot.data();
+    uint32_t* const homes = scratch.hitHome.data();
+    float* const dxs = scratch.hitDx.data();
+    float* const dys = scratch.hitDy.data();
+    uint32_t count = 0;
     for (const Candidate* c = last; c-- != first;) {
         const float dx = c->x - x;
         const float dy = c->y - y;
-        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || c->slot == slot)
-            continue;
-        if (c->slot < slot) {
-            below.push_back(Below{c->slot, c->home});
+        slots[count] = c->slot;
+        homes[count] = c->home;
+        dxs[count] = dx;
+        dys[count] = dy;
+        count += (dx * dx + dy * dy <= kInteractionRangeSquared) & (c->slot != slot);
+    }
+    return count;
+}
+
+// Lists the visits that may change the particle in this slot, keyed by loop order; true when they
+// came out in that order (always, unless a burst sent an outer visit back up to a slot above).
+// Before its own visits the particle meets each outer partner above it on each of that partner's
+// visits that reaches it: while the particle is live and the visit does not end above it. Its own
+// visits then meet every in-range partner below that is live at the visit, down to the event.
+bool CParallelPairPass::ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const
+{
+    std::vector<Update>& updates = scratch.updates;
+    updates.clear();
+    bool inOrder = true;
+    uint64_t lastOrder = 0;
+    const auto add = [&](uint32_t visit, uint32_t innerSlot, uint32_t hit, int32_t outerKind, bool foldedIsOuter) {
+        const uint64_t order = (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
+        inOrder = inOrder && (updates.empty() || order > lastOrder);
+        lastOrder = order;
+        updates.push_back(Update{order, hit, outerKind, foldedIsOuter});
+    };
+
+    const uint32_t death = m_death[slot];
+    uint32_t hit = 0;
+    for (; hit < hitCount && scratch.hitSlot[hit] > slot; ++hit) {
+        const uint32_t home = scratch.hitHome[hit];
+        const uint32_t onlyVisit = m_homeVisit[home];
+        if (onlyVisit != kIrregular) {
+            if (onlyVisit < death)
+                add(onlyVisit, slot, hit, m_sorted[home].kind, false);
             continue;
         }
-        for (uint32_t v = m_firstVisit[c->slot]; v != kNone; v = m_visits[v].nextOfOuter) {
+        for (uint32_t v = m_firstVisit[scratch.hitSlot[hit]]; v != kNone; v = m_visits[v].nextOfOuter) {
             const Visit& visit = m_visits[v];
             if (v < death && (visit.event == kNone || visit.event < slot))
-                add(v, slot, c->home, visit.outerKind, false);
+                add(v, slot, hit, visit.outerKind, false);
         }
     }
+    const uint32_t firstBelow = hit;
     for (uint32_t v = m_firstVisit[slot]; v != kNone; v = m_visits[v].nextOfOuter) {
         const Visit& visit = m_visits[v];
-        for (const Below& partner : below)
-            if (m_death[partner.slot] > v && (visit.event == kNone || partner.slot > visit.event))
-                add(v, partner.slot, partner.home, visit.outerKind, true);
+        for (hit = firstBelow; hit < hitCount; ++hit) {
+            const uint32_t inner = scratch.hitSlot[hit];
+            if (m_homeDeath[scratch.hitHome[hit]] > v && (visit.event == kNone || inner > visit.event))
+                add(v, inner, hit, visit.outerKind, true);
+        }
     }
     return inOrder;
 }
+
+// What the terms of each listed visit are made of, with the plain loop's distance arithmetic
+// (inner position minus outer one, in float).
+void CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
+{
+    const std::size_t count = scratch.updates.size();
+    for (std::vector<double>* buffer : {&scratch.pairDist, &scratch.pairDx, &scratch.pairDy, &scratch.pairAges,
+                                        &scratch.pairSide})
+        EnsureSize(*buffer, count);
+    EnsureSize(scratch.pairAttracts, count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Update& update = scratch.updates[k];
+        const Particle& partner = m_sorted[scratch.hitHome[update.hit]];
+        const bool outer = update.foldedIsOuter != 0;
+        const Particle& a = outer ? folded : partner;
+        const Particle& b = outer ? partner : folded;
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        scratch.pairDist[k] = std::sqrt(dx * dx + dy * dy);
+        scratch.pairDx[k] = dx;
+        scratch.pairDy[k] = dy;
+        const double ta = a.age < 2 ? a.age : 2.0;
+        const double tb = b.age < 2 ? b.age : 2.0;
+        scratch.pairAges[k] = ta + tb;
+        scratch.pairSide[k] = outer ? 1.0 : -1.0;
+        scratch.pairAttracts[k] = AreMature(a, b) && AreCompatible(update.outerKind, b.kind) ? ~uint64_t{0} : 0;
+    }
+}
+
+// The terms of the described visits begin .. end, with the arithmetic of AttractPair and RepelPair
+// (same operations, types and order; products only commuted), both worked out and the pair's kind
+// chosen, so nothing branches. A subtraction becomes the addition of the negated term, which is
+// the same operation. A pair that does nothing adds -0 twice and does not drag. With SSE2, two
+// visits at a time: each lane rounds exactly as the scalar operation.
+void CParallelPairPass::ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms)
+{
+#if defined(__SSE2__)
+    for (; begin + 2 <= end; begin += 2)
+        ComputeTwoTerms(scratch, begin, dt, terms);
+#endif
+    const double k = 25 * dt;
+    for (std::size_t i = begin; i < end; ++i) {
+        const double dist = scratch.pairDist[i];
+        const bool attracts = scratch.pairAttracts[i] != 0;
+        const double side = scratch.pairSide[i];
+        const double attractL = dist < 36 ? 36.0 : dist;
+        const double repelL = dist < 20 ? 20.0 : dist;
+        const double L = attracts ? attractL : repelL;
+        const double root = std::sqrt(attracts ? L : L - 16);
+        double w = scratch.pairAges[i] * (-25) / root * dt;
+        w = L < 32 ? 10 * w : w;
+        const double scale = attracts ? k : w;
+        const double divisor = attracts ? root : L;
+        const bool shoves = attracts || dist <= 40;
+        const double ck = (L > 40 ? 1.0 : 1.5) * k;
+        const bool swirls = attracts && dist > 12;
+        Terms& t = terms[i];
+        t.shoveX = shoves ? side * (scratch.pairDx[i] * scale / divisor) : -0.0;
+        t.shoveY = shoves ? side * (scratch.pairDy[i] * scale / divisor) : -0.0;
+        t.swirlX = swirls ? side * (ck * scratch.pairDy[i] / L) : -0.0;
+        t.swirlY = swirls ? -side * (ck * scratch.pairDx[i] / L) : -0.0;
+        t.dragFactor = (L > 40 ? 0.5 : 0.9) * dt;
+        t.drags = scratch.pairAttracts[i];
+    }
+}
+
+#if defined(__SSE2__)
+void CParallelPairPass::ComputeTwoTerms(const Scratch& scratch, std::size_t i, double dt, Terms* terms)
+{
+    const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    };
+    const auto constant = [](double value) { return _mm_set1_pd(value); };
+    const __m128d timeStep = constant(dt);
+    const __m128d k = constant(25 * dt);
+    const __m128d dist = _mm_loadu_pd(&scratch.pairDist[i]);
+    const __m128d dx = _mm_loadu_pd(&scratch.pairDx[i]);
+    const __m128d dy = _mm_loadu_pd(&scratch.pairDy[i]);
+    const __m128d side = _mm_loadu_pd(&scratch.pairSide[i]);
+    const __m128d attracts = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&scratch.pairAttracts[i])));
+    const __m128d minusZero = constant(-0.0);
+
+    const __m128d attractL = select(_mm_cmplt_pd(dist, constant(36)), constant(36), dist);
+    const __m128d repelL = select(_mm_cmplt_pd(dist, constant(20)), constant(20), dist);
+    const __m128d L = select(attracts, attractL, repelL);
+    const __m128d root = _mm_sqrt_pd(select(attracts, L, _mm_sub_pd(L, constant(16))));
+    __m128d w = _mm_mul_pd(_mm_div_pd(_mm_mul_pd(_mm_loadu_pd(&scratch.pairAges[i]), constant(-25)), root), timeStep);
+    w = select(_mm_cmplt_pd(L, constant(32)), _mm_mul_pd(constant(10), w), w);
+    const __m128d scale = select(attracts, k, w);
+    const __m128d divisor = select(attracts, root, L);
+    const __m128d shoves = _mm_or_pd(attracts, _mm_cmple_pd(dist, constant(40)));
+    const __m128d far = _mm_cmpgt_pd(L, constant(40));
+    const __m128d ck = _mm_mul_pd(select(far, constant(1.0), constant(1.5)), k);
+    const __m128d swirls = _mm_and_pd(attracts, _mm_cmpgt_pd(dist, constant(12)));
+
+    const __m128d shoveX = select(shoves, _mm_mul_pd(side, _mm_div_pd(_mm_mul_pd(dx, scale), divisor)), minusZero);
+    const __m128d shoveY = select(shoves, _mm_mul_pd(side, _mm_div_pd(_mm_mul_pd(dy, scale), divisor)), minusZero);
+    const __m128d swirlX = select(swirls, _mm_mul_pd(side, _mm_div_pd(_mm_mul_pd(ck, dy), L)), minusZero);
+    const __m128d swirlY =
+        select(swirls, _mm_mul_pd(_mm_xor_pd(side, minusZero), _mm_div_pd(_mm_mul_pd(ck, dx), L)), minusZero);
+    const __m128d dragFactor = _mm_mul_pd(select(far, constant(0.5), constant(0.9)), timeStep);
+
+    Terms& first = terms[i];
+    Terms& second = terms[i + 1];
+    _mm_storel_pd(&first.shoveX, shoveX);
+    _mm_storeh_pd(&second.shoveX, shoveX);
+    _mm_storel_pd(&first.shoveY, shoveY);
+    _mm_storeh_pd(&second.shoveY, shoveY);
+    _mm_storel_pd(&first.swirlX, swirlX);
+    _mm_storeh_pd(&second.swirlX, swirlX);
+    _mm_storel_pd(&first.swirlY, swirlY);
+    _mm_storeh_pd(&second.swirlY, swirlY);
+    _mm_storel_pd(&first.dragFactor, dragFactor);
+    _mm_storeh_pd(&second.dragFactor, dragFactor);
+    first.drags = scratch.pairAttracts[i];
+    second.drags = scratch.pairAttracts[i + 1];
+}
+#endif
 
 void CParallelPairPass::WriteBackVelocities(std::vector<Particle>& particles) const
 {

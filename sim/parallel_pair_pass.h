@@ -65,17 +65,25 @@ private:
         uint32_t inner;
     };
 
-    // A visit that changes the folded particle: the partner, its kind and who is outer.
+    // A visit that may change the folded particle: the partner (an index into the hits), its
+    // outer particle's kind and which side the folded particle is on.
     struct Update {
         uint64_t order; // visit, then descending inner slot
-        uint32_t partnerHome;
+        uint32_t hit;
         int32_t outerKind;
-        bool foldedIsOuter;
+        uint32_t foldedIsOuter;
     };
 
-    struct Below {
-        uint32_t slot;
-        uint32_t home;
+    // The folded particle's velocity changes of one visit, as terms to add in order: the shove
+    // (attraction or repulsion), the swirl (or -0, which adds nothing), then the drag when it
+    // attracts. Signs are those of the folded particle's side.
+    struct Terms {
+        double shoveX;
+        double shoveY;
+        double swirlX;
+        double swirlY;
+        double dragFactor; // f * dt
+        uint64_t drags;    // all bits set when the pair attracts
     };
 
     // Per thread, kept between frames.
@@ -83,11 +91,28 @@ private:
         std::vector<Candidate> mergeA;
         std::vector<Candidate> mergeB;
         std::vector<ClosePair> closePairs;
+        // The folded particle's in-range partners, in descending slot order.
+        std::vector<uint32_t> hitSlot;
+        std::vector<uint32_t> hitHome;
+        std::vector<float> hitDx; // partner minus folded particle
+        std::vector<float> hitDy;
         std::vector<Update> updates;
-        std::vector<Below> below;
+        // Per listed visit, what its terms are made of: distance and offset as doubles, the two
+        // ages' capped sum, the folded particle's side (+1 outer, -1 inner), whether it attracts.
+        std::vector<double> pairDist;
+        std::vector<double> pairDx;
+        std::vector<double> pairDy;
+        std::vector<double> pairAges;
+        std::vector<double> pairSide;
+        std::vector<uint64_t> pairAttracts;
+        // Terms of a group of particles folded together, one after the other.
+        std::vector<Terms> terms;
     };
 
+    static constexpr unsigned kFoldGroup = 4;
+
     static constexpr uint32_t kNone = 0xffffffffu;
+    static constexpr uint32_t kIrregular = kNone - 1; // several visits, or one that ends in an event
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     uint32_t CellOf(float x, float y) const;
@@ -99,10 +124,15 @@ private:
     bool BuildSchedule(const std::vector<Particle>& particles);
     uint32_t FindEvent(uint32_t outer) const;
     void FoldCell(uint32_t cell, double dt, Scratch& scratch);
-    void FoldParticle(uint32_t home, const Candidate* first, const Candidate* last, double dt,
-                      Scratch& scratch);
-    bool ListUpdates(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
-                     Scratch& scratch) const;
+    void IndexScheduleByHome(uint32_t cell);
+    uint32_t CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
+                         Scratch& scratch) const;
+    bool ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const;
+    void DescribePairs(const Particle& folded, Scratch& scratch) const;
+    static void ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms);
+#if defined(__SSE2__)
+    static void ComputeTwoTerms(const Scratch& scratch, std::size_t index, double dt, Terms* terms);
+#endif
     void WriteBackVelocities(std::vector<Particle>& particles) const;
     void ApplyEvents(std::vector<Particle>& particles);
 
@@ -137,5 +167,7 @@ private:
     std::vector<uint32_t> m_death;      // per slot: the visit that removed it, or kNone
     std::vector<uint8_t> m_dead;
     std::vector<int32_t> m_kind;        // per slot, as the schedule changes it
+    std::vector<uint32_t> m_homeVisit;  // per home: its only visit if that ends in no event, or see kIrregular
+    std::vector<uint32_t> m_homeDeath;  // per home: m_death of its slot
     uint32_t m_burstCount = 0;
 };
