@@ -8,6 +8,7 @@
 #include "sim/pair_pass_reference.h"
 #include "sim/parallel_pair_pass.h"
 #include "sim/particle_step.h"
+#include "sim/saver_pair_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
         advance();
     EXPECT_EQ(HeapAllocationCount(), before);
     EXPECT_EQ(world.particles.size(), 3000u);
+}
+
+// The saver's choice of pass, on machines of several sizes, on a population on either side of the
+// threshold: the plain loop's bits, the parallel pass only with enough processors.
+TEST(ParallelSaverPairPass, MatchesThePlainLoopOnEveryMachine)
+{
+    for (unsigned processors : {1u, 2u, CSaverPairPass::kParallelProcessorsFrom, 16u}) {
+        for (int32_t count : {static_cast<int32_t>(CSaverPairPass::kParallelFrom) - 1,
+                              static_cast<int32_t>(CSaverPairPass::kParallelFrom) + 500}) {
+            CSaverPairPass pass(processors);
+            EXPECT_EQ(pass.RunsInParallel(static_cast<std::size_t>(count)),
+                      processors >= CSaverPairPass::kParallelProcessorsFrom &&
+                          count >= static_cast<int32_t>(CSaverPairPass::kParallelFrom));
+            ReplayWorld reference, saver;
+            ReplayFrame frame{count, 700, 1920, 1080, 0.5f};
+            for (int f = 0; f < 8; ++f) {
+                const unsigned frameSeed = 31u * processors + static_cast<unsigned>(f);
+                std::srand(frameSeed);
+                AdvanceReplayWorld(reference, frame, nullptr);
+                std::srand(frameSeed);
+                const double dt = PrepareReplayFrame(saver, frame);
+                StepParticles(saver.particles, dt, saver.extent.width, saver.extent.height, pass);
+                ASSERT_EQ(FirstDifference(saver.particles, reference.particles), -1)
+                    << processors << " processors, " << count << " particles, frame " << f;
+            }
+        }
+    }
 }
 
 struct SweepCase {
