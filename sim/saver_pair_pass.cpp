@@ -1,12 +1,22 @@
 #include "sim/saver_pair_pass.h"
 
 #include <algorithm>
+#include <limits>
 
-CSaverPairPass::CSaverPairPass(unsigned processors) : m_processors(processors) {}
-
-bool CSaverPairPass::RunsInParallel(std::size_t particleCount) const
+std::size_t CSaverPairPass::ParallelFrom(unsigned processors)
 {
-    return m_processors >= kParallelProcessorsFrom && particleCount >= kParallelFrom;
+    if (processors >= 8)
+        return 10000;
+    if (processors >= 4)
+        return 50000;
+    return std::numeric_limits<std::size_t>::max();
+}
+
+CSaverPairPass::CSaverPairPass(unsigned processors) : CSaverPairPass(processors, ParallelFrom(processors)) {}
+
+CSaverPairPass::CSaverPairPass(unsigned processors, std::size_t parallelFrom)
+    : m_processors(processors), m_parallelFrom(parallelFrom)
+{
 }
 
 void CSaverPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)

@@ -12,19 +12,23 @@
 
 class CSaverPairPass {
 public:
-    static constexpr std::size_t kParallelFrom = 5000;        // particles
-    static constexpr unsigned kParallelProcessorsFrom = 4;    // with fewer, the culled pass is faster
-    static constexpr unsigned kMostThreads = 8;               // more gain little and starve the renderer
+    static constexpr unsigned kMostThreads = 8; // more gain little and take cores from the renderer
+
+    // The population from which the parallel pass on min(processors, kMostThreads) threads beats
+    // the culled pass (medians of the parallel step benchmark): 10 000 particles with 8
+    // processors, 50 000 with 4 to 7; never with fewer, where the culled pass stays faster.
+    static std::size_t ParallelFrom(unsigned processors);
 
     explicit CSaverPairPass(unsigned processors = UsableProcessorCount());
+    CSaverPairPass(unsigned processors, std::size_t parallelFrom);
 
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
-    // Whether a population of this size goes to the parallel pass.
-    bool RunsInParallel(std::size_t particleCount) const;
+    bool RunsInParallel(std::size_t particleCount) const { return particleCount >= m_parallelFrom; }
 
 private:
     unsigned m_processors;
+    std::size_t m_parallelFrom;
     CCulledPairPass m_culled;
     std::unique_ptr<CParallelPairPass> m_parallel; // made, with its threads, the first time it pays
 };

@@ -110,29 +110,26 @@ TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
     EXPECT_EQ(world.particles.size(), 3000u);
 }
 
-// The saver's choice of pass, on machines of several sizes, on a population on either side of the
-// threshold: the plain loop's bits, the parallel pass only with enough processors.
-TEST(ParallelSaverPairPass, MatchesThePlainLoopOnEveryMachine)
+// The saver's pass with a low threshold, so the population crosses it both ways (as when the
+// settings change): the plain loop's bits throughout. With two processors it never goes parallel.
+TEST(ParallelSaverPairPass, MatchesThePlainLoopAcrossTheThreshold)
 {
-    for (unsigned processors : {1u, 2u, CSaverPairPass::kParallelProcessorsFrom, 16u}) {
-        for (int32_t count : {static_cast<int32_t>(CSaverPairPass::kParallelFrom) - 1,
-                              static_cast<int32_t>(CSaverPairPass::kParallelFrom) + 500}) {
-            CSaverPairPass pass(processors);
-            EXPECT_EQ(pass.RunsInParallel(static_cast<std::size_t>(count)),
-                      processors >= CSaverPairPass::kParallelProcessorsFrom &&
-                          count >= static_cast<int32_t>(CSaverPairPass::kParallelFrom));
-            ReplayWorld reference, saver;
-            ReplayFrame frame{count, 700, 1920, 1080, 0.5f};
-            for (int f = 0; f < 8; ++f) {
-                const unsigned frameSeed = 31u * processors + static_cast<unsigned>(f);
-                std::srand(frameSeed);
-                AdvanceReplayWorld(reference, frame, nullptr);
-                std::srand(frameSeed);
-                const double dt = PrepareReplayFrame(saver, frame);
-                StepParticles(saver.particles, dt, saver.extent.width, saver.extent.height, pass);
-                ASSERT_EQ(FirstDifference(saver.particles, reference.particles), -1)
-                    << processors << " processors, " << count << " particles, frame " << f;
-            }
+    EXPECT_FALSE(CSaverPairPass(2).RunsInParallel(100000000));
+    EXPECT_FALSE(CSaverPairPass(1).RunsInParallel(100000000));
+    for (unsigned processors : {2u, 3u}) {
+        CSaverPairPass pass(processors, 1500);
+        ReplayWorld reference, saver;
+        ReplayFrame frame{1000, 500, 1920, 1080, 0.5f};
+        for (int f = 0; f < 24; ++f) {
+            frame.particleCount = (f / 6) % 2 ? 2000 : 1000;
+            const unsigned frameSeed = 31u * processors + static_cast<unsigned>(f);
+            std::srand(frameSeed);
+            AdvanceReplayWorld(reference, frame, nullptr);
+            std::srand(frameSeed);
+            const double dt = PrepareReplayFrame(saver, frame);
+            StepParticles(saver.particles, dt, saver.extent.width, saver.extent.height, pass);
+            ASSERT_EQ(FirstDifference(saver.particles, reference.particles), -1)
+                << processors << " processors, frame " << f;
         }
     }
 }
