@@ -13,6 +13,9 @@
 class CSaverPairPass {
 public:
     static constexpr unsigned kMostThreads = 8; // more gain little and take cores from the renderer
+    // The parallel pass keeps every cell's 3 x 3 block list, about 250 bytes per particle; beyond
+    // this (a hand-edited count) the culled pass's smaller buffers win.
+    static constexpr std::size_t kParallelBelow = 2000000;
 
     // The population from which the parallel pass on min(processors, kMostThreads) threads beats
     // the culled pass (medians of the parallel step benchmark): 10 000 particles with 8
@@ -24,7 +27,10 @@ public:
 
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
-    bool RunsInParallel(std::size_t particleCount) const { return particleCount >= m_parallelFrom; }
+    bool RunsInParallel(std::size_t particleCount) const
+    {
+        return particleCount >= m_parallelFrom && particleCount < kParallelBelow;
+    }
 
 private:
     unsigned m_processors;

@@ -111,11 +111,13 @@ TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
 }
 
 // The saver's pass with a low threshold, so the population crosses it both ways (as when the
-// settings change): the plain loop's bits throughout. With two processors it never goes parallel.
+// settings change): the plain loop's bits throughout. With two processors it never goes parallel,
+// nor beyond the size where its buffers would be large.
 TEST(ParallelSaverPairPass, MatchesThePlainLoopAcrossTheThreshold)
 {
-    EXPECT_FALSE(CSaverPairPass(2).RunsInParallel(100000000));
-    EXPECT_FALSE(CSaverPairPass(1).RunsInParallel(100000000));
+    EXPECT_FALSE(CSaverPairPass(2).RunsInParallel(1000000));
+    EXPECT_FALSE(CSaverPairPass(1).RunsInParallel(1000000));
+    EXPECT_FALSE(CSaverPairPass(64).RunsInParallel(CSaverPairPass::kParallelBelow));
     for (unsigned processors : {2u, 3u}) {
         CSaverPairPass pass(processors, 1500);
         ReplayWorld reference, saver;
