@@ -135,16 +135,22 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         m_sorted[home] = particle;
         m_cellCandidates[home] = Candidate{particle.x, particle.y, static_cast<uint32_t>(slot), home};
     }
+    // Every thread's buffers at once, so a thread that got no cells yet does not allocate later,
+    // with room to spare, so they grow only when the densest block has doubled.
+    const std::size_t blockRoom = 2 * (std::size_t{m_maxBlockSize} + 1);
     for (Scratch& scratch : m_scratch) {
-        EnsureSize(scratch.mergeA, m_maxBlockSize);
-        EnsureSize(scratch.mergeB, m_maxBlockSize);
-        // One more than a block: the branch-free collection writes one entry past the last hit.
-        EnsureSize(scratch.hitSlot, m_maxBlockSize + 1);
-        EnsureSize(scratch.hitHome, m_maxBlockSize + 1);
-        EnsureSize(scratch.hitDx, m_maxBlockSize + 1);
-        EnsureSize(scratch.hitDy, m_maxBlockSize + 1);
-        scratch.updates.reserve(2 * std::size_t{m_maxBlockSize});
-        EnsureSize(scratch.terms, kFoldGroup * 2 * std::size_t{m_maxBlockSize});
+        if (scratch.hitSlot.size() > m_maxBlockSize)
+            continue;
+        scratch.mergeA.resize(blockRoom);
+        scratch.mergeB.resize(blockRoom);
+        // The branch-free collection writes one entry past the last hit.
+        scratch.hitSlot.resize(blockRoom);
+        scratch.hitHome.resize(blockRoom);
+        scratch.hitDx.resize(blockRoom);
+        scratch.hitDy.resize(blockRoom);
+        scratch.updates.reserve(2 * blockRoom);
+        ReservePairs(scratch, 2 * blockRoom);
+        EnsureSize(scratch.terms, kFoldGroup * 2 * blockRoom);
     }
 }
 
@@ -432,15 +438,20 @@ bool CParallelPairPass::ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& s
     return inOrder;
 }
 
+void CParallelPairPass::ReservePairs(Scratch& scratch, std::size_t count)
+{
+    for (std::vector<double>* buffer : {&scratch.pairDist, &scratch.pairDx, &scratch.pairDy, &scratch.pairAges,
+                                        &scratch.pairSide})
+        EnsureSize(*buffer, count);
+    EnsureSize(scratch.pairAttracts, count);
+}
+
 // What the terms of each listed visit are made of, with the plain loop's distance arithmetic
 // (inner position minus outer one, in float).
 void CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
 {
     const std::size_t count = scratch.updates.size();
-    for (std::vector<double>* buffer : {&scratch.pairDist, &scratch.pairDx, &scratch.pairDy, &scratch.pairAges,
-                                        &scratch.pairSide})
-        EnsureSize(*buffer, count);
-    EnsureSize(scratch.pairAttracts, count);
+    ReservePairs(scratch, count);
     for (std::size_t k = 0; k < count; ++k) {
         const Update& update = scratch.updates[k];
         const Particle& partner = m_sorted[scratch.hitHome[update.hit]];

@@ -128,6 +128,7 @@ private:
     uint32_t CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
                          Scratch& scratch) const;
     bool ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const;
+    static void ReservePairs(Scratch& scratch, std::size_t count);
     void DescribePairs(const Particle& folded, Scratch& scratch) const;
     static void ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms);
 #if defined(__SSE2__)
