@@ -23,9 +23,12 @@
 //     visit's outer kind and the fusion or burst that ends it, found among the close pairs alone
 //     (whether a pair fuses or bursts depends on positions, ages and kinds, never on velocities).
 //  3. In parallel, per particle: its visits in loop order, from its in-range neighbours and the
-//     schedule, folded with InteractPair itself, so the arithmetic is the plain loop's own. A
-//     particle's updates as an inner partner come in the order of the outer visits that reach it,
-//     then its own visits, each over the live particles below it in descending order.
+//     schedule; their velocity terms worked out first (with AttractPair's and RepelPair's own
+//     operations, two visits at a time), then added in order, a few particles side by side. A
+//     particle meets the outer visits that reach it as an inner partner first, then makes its own
+//     visits, each over the live particles below it in descending order. Kinds change only on a
+//     particle's own visits, after every visit that meets it as an inner one, so an inner partner
+//     always has its kind from the start of the pass.
 // Then, serially and in loop order, the fused kinds, the bursts (their seeds from the folded
 // velocities at the moment of the burst, their random draws in the loop's order) and the removals.
 //

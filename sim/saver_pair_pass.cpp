@@ -6,9 +6,9 @@
 std::size_t CSaverPairPass::ParallelFrom(unsigned processors)
 {
     if (processors >= 8)
-        return 10000;
+        return 30000;
     if (processors >= 4)
-        return 50000;
+        return 100000;
     return std::numeric_limits<std::size_t>::max();
 }
 

@@ -18,8 +18,9 @@ public:
     static constexpr std::size_t kParallelBelow = 2000000;
 
     // The population from which the parallel pass on min(processors, kMostThreads) threads beats
-    // the culled pass (medians of the parallel step benchmark): 10 000 particles with 8
-    // processors, 50 000 with 4 to 7; never with fewer, where the culled pass stays faster.
+    // the culled pass in every world measured (medians of the parallel step benchmark; sparse
+    // worlds, space 3000, gain least): 30 000 particles with 8 processors, 100 000 with 4 to 7;
+    // never with fewer, where the culled pass stays faster.
     static std::size_t ParallelFrom(unsigned processors);
 
     explicit CSaverPairPass(unsigned processors = UsableProcessorCount());
