@@ -1,5 +1,6 @@
 // The step with the parallel pair pass on settled populations, on 1, 2, 4, 8 and all hardware
-// threads, against the serial culled pass. Prints, per configuration, the median seconds per frame
+// threads, against the serial culled pass and the saver's choice between the two on this machine
+// (its processors as the process's affinity has them: run under taskset for a smaller machine). Prints, per configuration, the median seconds per frame
 // of the repetitions (--benchmark_repetitions=5 on a busy machine), the speed-up over the parallel
 // pass's own one-thread run and over the culled pass.
 #include "settled_world.h"
@@ -7,6 +8,7 @@
 #include "sim/culled_pair_pass.h"
 #include "sim/parallel_pair_pass.h"
 #include "sim/particle_step.h"
+#include "sim/saver_pair_pass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,9 @@ struct Config {
 
 constexpr Config kConfigs[] = {{1000, 1000}, {3000, 1000}, {10000, 1000}, {10000, 3000}, {30000, 3000}, {100000, 3000}};
 
-// 0 stands for the culled pass.
+// 0 stands for the culled pass, kSaver for the saver's pass.
+constexpr unsigned kSaver = ~0u;
+
 std::vector<unsigned> ThreadCounts()
 {
     std::vector<unsigned> counts{0, 1, 2, 4, 8};
@@ -39,7 +43,10 @@ std::vector<unsigned> ThreadCounts()
 
 std::string BenchName(const Config& config, unsigned threads)
 {
-    return std::string(threads == 0 ? "StepCulled" : "StepParallel/threads:" + std::to_string(threads)) +
+    const std::string pass = threads == 0        ? "StepCulled"
+                             : threads == kSaver ? "StepSaver"
+                                                 : "StepParallel/threads:" + std::to_string(threads);
+    return pass +
            "/N:" + std::to_string(config.particleCount) + "/space:" + std::to_string(config.spaceSize);
 }
 
@@ -63,6 +70,9 @@ void RunConfig(benchmark::State& state, const Config& config, unsigned threads)
 {
     if (threads == 0) {
         CCulledPairPass pass;
+        RunStep(state, config, pass);
+    } else if (threads == kSaver) {
+        CSaverPairPass pass;
         RunStep(state, config, pass);
     } else {
         CParallelPairPass pass(threads);
@@ -92,7 +102,9 @@ public:
             const double one = Median(BenchName(config, 1));
             if (culled == 0 || one == 0)
                 continue;
-            std::printf("N %6d space %4d  culled %8.2f ms\n", config.particleCount, config.spaceSize, culled * 1e3);
+            const double saver = Median(BenchName(config, kSaver));
+            std::printf("N %6d space %4d  culled %8.2f ms  saver's pass (%u processors) %8.2f ms\n", config.particleCount,
+                        config.spaceSize, culled * 1e3, UsableProcessorCount(), saver * 1e3);
             for (unsigned threads : ThreadCounts()) {
                 const double seconds = Median(BenchName(config, threads));
                 if (threads > 0 && seconds > 0)
@@ -121,8 +133,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    std::vector<unsigned> passes = ThreadCounts();
+    passes.push_back(kSaver);
     for (const Config& config : kConfigs)
-        for (unsigned threads : ThreadCounts())
+        for (unsigned threads : passes)
             benchmark::RegisterBenchmark(BenchName(config, threads).c_str(),
                                          [config, threads](benchmark::State& state) { RunConfig(state, config, threads); })
                 ->Unit(benchmark::kMillisecond)
