@@ -6,9 +6,9 @@
 std::size_t CSaverPairPass::ParallelFrom(unsigned processors)
 {
     if (processors >= 8)
-        return 30000;
+        return 20000;
     if (processors >= 4)
-        return 100000;
+        return 70000;
     return std::numeric_limits<std::size_t>::max();
 }
 

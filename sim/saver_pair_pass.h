@@ -19,8 +19,9 @@ public:
 
     // The population from which the parallel pass on min(processors, kMostThreads) threads beats
     // the culled pass in every world measured (medians of the parallel step benchmark; sparse
-    // worlds, space 3000, gain least): 30 000 particles with 8 processors, 100 000 with 4 to 7;
-    // never with fewer, where the culled pass stays faster.
+    // worlds, space 3000, gain least): 20 000 particles with 8 processors, 70 000 with 4 to 7;
+    // never with fewer, where the culled pass stays faster. (A settled world holds about 5/6 of
+    // its count setting: fused particles carry several colour bits.)
     static std::size_t ParallelFrom(unsigned processors);
 
     explicit CSaverPairPass(unsigned processors = UsableProcessorCount());
