@@ -2,9 +2,9 @@
 #pragma once
 
 #include "settings/saver_settings.h"
-#include "sim/culled_pair_pass.h"
 #include "sim/particle.h"
 #include "sim/saver_app.h"
+#include "sim/saver_pair_pass.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -53,5 +53,5 @@ public:
     float m_worldHeight = 0.0f;
     double m_drawScale = 0.0;
     std::vector<Particle> m_particles;
-    CCulledPairPass m_pairPass; // the pair pass's reusable buffers; no state between frames
+    CSaverPairPass m_pairPass; // the pair passes' reusable buffers and threads; no state between frames
 };

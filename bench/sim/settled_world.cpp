@@ -1,11 +1,12 @@
 #include "settled_world.h"
 
-#include "sim/culled_pair_pass.h"
+#include "sim/parallel_pair_pass.h"
 #include "sim/particle_step.h"
 #include "sim/population_top_up.h"
 
 #include <cstdlib>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -35,7 +36,8 @@ const SettledWorld& GetSettledWorld(int32_t particleCount, int32_t spaceSize)
         return found->second;
 
     SettledWorld world;
-    CCulledPairPass pass;
+    // The parallel pass gives the culled pass's bits, only sooner.
+    CParallelPairPass pass(std::thread::hardware_concurrency());
     std::srand(static_cast<unsigned>(particleCount * 31 + spaceSize));
     const bool large = particleCount >= kLargePopulation;
     const int frames = large ? kLargeSettleFrames : kSettleFrames;

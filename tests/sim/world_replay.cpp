@@ -6,12 +6,17 @@
 #include "sim/particle_step.h"
 #include "sim/population_top_up.h"
 
-std::size_t AdvanceReplayWorld(ReplayWorld& world, const ReplayFrame& frame, CCulledPairPass* culledPass)
+double PrepareReplayFrame(ReplayWorld& world, const ReplayFrame& frame)
 {
-    const double dt = CapFrameTime(frame.elapsedTime);
     world.extent = ComputeWorldExtent(frame.spaceSize, frame.backBufferWidth, frame.backBufferHeight);
     PullBackOntoExtent(world.particles, world.extent);
     TopUpParticles(world.particles, frame.particleCount, world.extent);
+    return CapFrameTime(frame.elapsedTime);
+}
+
+std::size_t AdvanceReplayWorld(ReplayWorld& world, const ReplayFrame& frame, CCulledPairPass* culledPass)
+{
+    const double dt = PrepareReplayFrame(world, frame);
     const std::size_t sizeAfterTopUp = world.particles.size();
     if (culledPass) {
         StepParticles(world.particles, dt, world.extent.width, world.extent.height, *culledPass);

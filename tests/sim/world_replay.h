@@ -1,5 +1,5 @@
 // A whole world advanced frame by frame as the saver does (extent, top-up, step), with either the
-// plain or the culled pair pass, for comparing the two.
+// plain or the culled pair pass (or any other, stepped after PrepareReplayFrame), for comparing them.
 #pragma once
 
 #include "sim/culled_pair_pass.h"
@@ -20,6 +20,9 @@ struct ReplayFrame {
     uint32_t backBufferHeight;
     float elapsedTime;
 };
+
+// The frame up to the step: extent, pull-back and top-up. Returns the frame's time step.
+double PrepareReplayFrame(ReplayWorld& world, const ReplayFrame& frame);
 
 // Advances with the plain pair pass when culledPass is null. Returns the population's size after
 // the top-up, before the step.

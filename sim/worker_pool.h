@@ -1,0 +1,48 @@
+// A fixed set of threads that run one job at a time together with the calling thread. The threads
+// are made once, wait between jobs, and end when the pool is destroyed, so running a job allocates
+// nothing.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The processors this process may run on (its affinity on Linux), at least 1.
+unsigned UsableProcessorCount();
+
+class CWorkerPool {
+public:
+    // threadCount counts the calling thread too; 0 and 1 both mean the caller alone.
+    explicit CWorkerPool(unsigned threadCount);
+    ~CWorkerPool();
+    CWorkerPool(const CWorkerPool&) = delete;
+    CWorkerPool& operator=(const CWorkerPool&) = delete;
+
+    unsigned ThreadCount() const { return static_cast<unsigned>(m_threads.size()) + 1; }
+
+    // Calls job(worker) once on every thread of the pool, worker 0 being the caller, and returns
+    // when all calls have returned. The job must not throw.
+    template <typename Job>
+    void Run(Job& job)
+    {
+        RunErased([](void* context, unsigned worker) { (*static_cast<Job*>(context))(worker); }, &job);
+    }
+
+private:
+    using JobFunction = void (*)(void* context, unsigned worker);
+
+    void RunErased(JobFunction function, void* context);
+    void WorkerLoop(unsigned worker);
+
+    std::mutex m_mutex;
+    std::condition_variable m_jobPosted;
+    std::condition_variable m_jobDone;
+    JobFunction m_function = nullptr;
+    void* m_context = nullptr;
+    uint64_t m_generation = 0; // counts posted jobs; a worker runs each generation once
+    unsigned m_running = 0;    // workers still inside the current job
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};

@@ -1,0 +1,213 @@
+// The parallel pair pass against the plain double loop, bit for bit: hand-made populations whose
+// fusions and bursts take every path of the schedule, and many random worlds frame by frame with
+// assorted thread counts.
+#include "heap_allocation_count.h"
+#include "particle_bits.h"
+#include "world_replay.h"
+
+#include "sim/pair_pass_reference.h"
+#include "sim/parallel_pair_pass.h"
+#include "sim/particle_step.h"
+#include "sim/saver_pair_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+Particle Make(float x, float y, int32_t kind, double age = 3.0, float vx = 0.0f, float vy = 0.0f)
+{
+    return Particle{x, y, vx, vy, age, kind};
+}
+
+struct FixtureCase {
+    const char* name;
+    std::vector<Particle> particles;
+    std::size_t sizeAfter; // the plain loop's, checked so each fixture does what its name says
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<FixtureCase> Fixtures()
+{
+    return {
+        // Slot 3 bursts with slot 1; the next outer visit goes back up to slot 4, so slot 2 meets
+        // slot 4, slot 3, then slot 4 again: updates that arrive out of slot order.
+        {"BurstSendsTheOuterBackUp",
+         {Make(160, 100, Red), Make(100, 100, White), Make(110, 104, Red, 0.5), Make(101, 100, White),
+          Make(120, 96, Blue), Make(400, 400, Green)},
+         10},
+        // The top two burst, so the new particles become outer ones (the culled pass's frame).
+        {"BurstTakesTheLastParticles",
+         {Make(120, 100, Red), Make(130, 110, Green, 1.0), Make(100, 100, White), Make(101.5f, 100, White)},
+         8},
+        // Red meets Green, then the Yellow survivor meets Blue, then the White one bursts with a
+        // White below; every fusion visits the survivor again over partners it has already met.
+        {"FusionsMakeAWhiteThatBursts",
+         {Make(90, 100, Blue, 1.5), Make(98, 102, White), Make(100, 99, Blue), Make(101, 101, Green),
+          Make(115, 100, Cyan), Make(100, 100, Red), Make(300, 300, Red)},
+         9},
+        // Incompatible and young close pairs repel instead; the top Blue fuses with the Green, and
+        // as Cyan on its second visit with the Red it passed over as Blue.
+        {"CloseButIncompatibleOrYoung",
+         {Make(100, 100, Magenta), Make(101, 100, Red), Make(102, 101, Blue, 1.0), Make(103, 100, Green),
+          Make(130, 100, Red), Make(101, 102, Blue)},
+         4},
+    };
+}
+
+class ParallelPassFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ParallelPassFixture, MatchesThePlainLoop)
+{
+    const FixtureCase& c = GetParam();
+    const double dt = 0.05;
+    std::vector<Particle> reference = c.particles;
+    std::srand(5);
+    PairPassReference(reference, dt);
+    const int referenceNext = std::rand();
+    ASSERT_EQ(reference.size(), c.sizeAfter);
+
+    for (unsigned threads : {1u, 2u, 3u}) {
+        std::vector<Particle> parallel = c.particles;
+        CParallelPairPass pass(threads);
+        std::srand(5);
+        pass.Run(parallel, dt, 1000.0f, 750.0f);
+        EXPECT_EQ(std::rand(), referenceNext) << threads << " threads";
+        EXPECT_EQ(FirstDifference(parallel, reference), -1) << threads << " threads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Populations, ParallelPassFixture, ::testing::ValuesIn(Fixtures()),
+                         [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+
+TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
+{
+    // Short frames keep every particle younger than 2 s, so nothing fuses or bursts.
+    ReplayWorld world;
+    CParallelPairPass pass(3);
+    const ReplayFrame frame{3000, 1000, 1920, 1080, 0.005f};
+    std::srand(8);
+    const auto advance = [&] {
+        const double dt = PrepareReplayFrame(world, frame);
+        StepParticles(world.particles, dt, world.extent.width, world.extent.height, pass);
+    };
+    for (int f = 0; f < 3; ++f)
+        advance();
+    const uint64_t before = HeapAllocationCount();
+    for (int f = 0; f < 20; ++f)
+        advance();
+    EXPECT_EQ(HeapAllocationCount(), before);
+    EXPECT_EQ(world.particles.size(), 3000u);
+}
+
+// The saver's pass with a low threshold, so the population crosses it both ways (as when the
+// settings change): the plain loop's bits throughout. With two processors it never goes parallel,
+// nor beyond the size where its buffers would be large.
+TEST(ParallelSaverPairPass, MatchesThePlainLoopAcrossTheThreshold)
+{
+    EXPECT_FALSE(CSaverPairPass(2).RunsInParallel(1000000));
+    EXPECT_FALSE(CSaverPairPass(1).RunsInParallel(1000000));
+    EXPECT_FALSE(CSaverPairPass(64).RunsInParallel(CSaverPairPass::kParallelBelow));
+    for (unsigned processors : {2u, 3u}) {
+        CSaverPairPass pass(processors, 1500);
+        ReplayWorld reference, saver;
+        ReplayFrame frame{1000, 500, 1920, 1080, 0.5f};
+        for (int f = 0; f < 24; ++f) {
+            frame.particleCount = (f / 6) % 2 ? 2000 : 1000;
+            const unsigned frameSeed = 31u * processors + static_cast<unsigned>(f);
+            std::srand(frameSeed);
+            AdvanceReplayWorld(reference, frame, nullptr);
+            std::srand(frameSeed);
+            const double dt = PrepareReplayFrame(saver, frame);
+            StepParticles(saver.particles, dt, saver.extent.width, saver.extent.height, pass);
+            ASSERT_EQ(FirstDifference(saver.particles, reference.particles), -1)
+                << processors << " processors, frame " << f;
+        }
+    }
+}
+
+struct SweepCase {
+    const char* name;
+    uint32_t seed;
+    int frames;
+    int32_t particleCount;
+    int32_t spaceSize;
+    unsigned threads;
+    bool expectBursts; // dense enough that fusions and bursts must have happened
+};
+
+void PrintTo(const SweepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr float kElapsedChoices[] = {0.016f, 0.033f, 0.0f, 0.5f, 0.1f, 0.07f, 0.016f, 0.25f};
+
+class ParallelPassSweep : public ::testing::TestWithParam<SweepCase> {};
+
+// Both worlds advance frame by frame from the same random state; after each frame they must hold
+// the same bits and have drawn the same random numbers. Fusions count as particles lost beyond
+// the bursts' net four.
+TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
+{
+    const SweepCase& c = GetParam();
+    std::mt19937 script(c.seed);
+    ReplayWorld reference, parallel;
+    CParallelPairPass pass(c.threads);
+    ReplayFrame frame{c.particleCount, c.spaceSize, 1920, 1080, 0.5f};
+    int bursts = 0, fusions = 0;
+    for (int f = 0; f < c.frames; ++f) {
+        frame.elapsedTime = f < 20 ? 0.5f : kElapsedChoices[script() % std::size(kElapsedChoices)];
+        const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
+        std::srand(frameSeed);
+        AdvanceReplayWorld(reference, frame, nullptr);
+        const int referenceDraws[2] = {std::rand(), std::rand()};
+
+        std::srand(frameSeed);
+        const double dt = PrepareReplayFrame(parallel, frame);
+        const std::size_t sizeBefore = parallel.particles.size();
+        StepParticles(parallel.particles, dt, parallel.extent.width, parallel.extent.height, pass);
+        const int parallelDraws[2] = {std::rand(), std::rand()};
+
+        int burstParticles = 0;
+        for (const Particle& particle : parallel.particles)
+            burstParticles += particle.age == 0.1 + dt;
+        bursts += burstParticles / 6;
+        fusions += static_cast<int>(sizeBefore) + 4 * (burstParticles / 6) - static_cast<int>(parallel.particles.size());
+
+        ASSERT_EQ(parallel.particles.size(), reference.particles.size()) << "frame " << f;
+        ASSERT_EQ(FirstDifference(parallel.particles, reference.particles), -1) << "frame " << f;
+        ASSERT_EQ(std::memcmp(parallelDraws, referenceDraws, sizeof(parallelDraws)), 0) << "frame " << f;
+    }
+    if (c.expectBursts) {
+        EXPECT_GT(bursts, 0);
+        EXPECT_GT(fusions, 0);
+    }
+    RecordProperty("bursts", bursts);
+    RecordProperty("fusions", fusions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, ParallelPassSweep,
+    ::testing::Values(SweepCase{"Empty", 1, 20, 0, 1000, 2, false}, SweepCase{"Two", 2, 200, 2, 100, 2, false},
+                      SweepCase{"Few", 3, 300, 5, 200, 3, false},
+                      SweepCase{"DenseHundred", 4, 300, 100, 150, 2, true},
+                      SweepCase{"DenseHundredOneThread", 5, 300, 100, 150, 1, true},
+                      SweepCase{"DenseSmallSpace", 6, 300, 300, 200, 4, true},
+                      SweepCase{"Thousand", 7, 200, 1000, 1000, 2, true},
+                      SweepCase{"ThousandDense", 8, 200, 1000, 400, 3, true},
+                      SweepCase{"TwoThousandLargeSpace", 9, 100, 2000, 3000, 8, false},
+                      SweepCase{"FiveThousandDense", 10, 60, 5000, 600, 4, true}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
