@@ -48,10 +48,9 @@ EglDisplay::EglDisplay(EGLDisplay display, bool onX11, bool started)
 }
 
 // On X the probe runs on a display of its own (Mesa's surfaceless platform, rasterising on the
-// calling thread),
-// which stays initialised so that the driver stays loaded; the X display starts with the first
-// device, when the size it draws is known. Without that platform, or without X, one display probes
-// and draws, started at once with the driver's own thread count.
+// calling thread), which stays initialised so that the driver stays loaded; the X display starts
+// with the first device, when the size it draws is known. Without that platform, or without X, one
+// display probes and draws, started at once with the driver's own thread count.
 EglDisplay* EglDisplay::CreateShared()
 {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
