@@ -1,46 +1,26 @@
 #include "sim/outer_pair_batch.h"
 
-#include <emmintrin.h>
+#include "sim/vector_lanes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-template <typename T>
-void EnsureSize(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.size() < size)
-        buffer.resize(size);
-}
-
 // A velocity as two doubles (vx, vy), exactly the floats it holds.
-__m128d LoadVelocity(const Particle& particle)
+Double2 LoadVelocity(const Particle& particle)
 {
-    return _mm_cvtps_pd(_mm_setr_ps(particle.vx, particle.vy, 0.0f, 0.0f));
+    return FromFloats(particle.vx, particle.vy);
 }
 
-void StoreVelocity(Particle& particle, __m128d velocity)
+void StoreVelocity(Particle& particle, Double2 velocity)
 {
-    const __m128 rounded = _mm_cvtpd_ps(velocity);
-    particle.vx = _mm_cvtss_f32(rounded);
-    particle.vy = _mm_cvtss_f32(_mm_shuffle_ps(rounded, rounded, 1));
+    ToFloats(velocity, particle.vx, particle.vy);
 }
 
-// Each component stored as a float and read back, as after every velocity update.
-__m128d RoundToFloats(__m128d velocity)
+Double2 LoadOffset(const void* offset)
 {
-    return _mm_cvtps_pd(_mm_cvtpd_ps(velocity));
-}
-
-__m128d Select(__m128d mask, __m128d ifSet, __m128d ifClear)
-{
-    return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
-}
-
-__m128d LoadOffset(const void* offset)
-{
-    return _mm_load_pd(static_cast<const double*>(offset));
+    return LoadAligned(static_cast<const double*>(offset));
 }
 
 // Per pair kind, other (0) or bonded (1): the distance floor, what sqrt is taken of (L - offset;
@@ -54,44 +34,58 @@ constexpr uint32_t kItemLanes = 2;
 
 } // namespace
 
-void COuterPairBatch::Reserve(std::size_t candidates)
+COuterPairBatch::COuterPairBatch()
 {
-    const std::size_t padded = candidates + kDistanceLanes;
-    EnsureSize(m_candidateSlot, padded);
-    EnsureSize(m_candidateParticle, padded);
-    EnsureSize(m_candidateDx, padded);
-    EnsureSize(m_candidateDy, padded);
-    EnsureSize(m_candidateDist, padded);
-    EnsureSize(m_itemParticle, padded);
-    EnsureSize(m_itemOffset, padded);
-    EnsureSize(m_itemL, padded);
-    EnsureSize(m_itemRootOf, padded);
-    EnsureSize(m_itemAgeWeight, padded);
-    EnsureSize(m_itemBoost, padded);
-    EnsureSize(m_itemAttracts, padded);
-    EnsureSize(m_itemSwirls, padded);
-    EnsureSize(m_attractionItems, padded);
-    EnsureSize(m_shove, padded);
-    EnsureSize(m_swirlA, padded);
-    EnsureSize(m_swirlB, padded);
-    EnsureSize(m_dragFactor, padded);
+    // The distance stage reads four candidates at a time, and the item stages two items.
+    const std::size_t candidates = kCapacity + kDistanceLanes;
+    m_candidateDx.resize(candidates);
+    m_candidateDy.resize(candidates);
+    m_candidateDistanceSquared.resize(candidates);
+    m_candidatePlace.resize(candidates);
+    m_candidateDist.resize(candidates);
+    m_candidates = InRangeHits{m_candidateDx.data(), m_candidateDy.data(), m_candidateDistanceSquared.data(),
+                               m_candidatePlace.data()};
+    const std::size_t items = kCapacity + kItemLanes;
+    m_itemParticle.resize(items);
+    m_itemOffset.resize(items);
+    m_itemL.resize(items);
+    m_itemRootOf.resize(items);
+    m_itemAgeWeight.resize(items);
+    m_itemBoost.resize(items);
+    m_itemAttracts.resize(items);
+    m_itemSwirls.resize(items);
+    m_attractionItems.resize(items);
+    m_shove.resize(items);
+    m_swirlA.resize(items);
+    m_swirlB.resize(items);
+    m_dragFactor.resize(items);
 }
 
-PairEffect COuterPairBatch::Visit(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt,
-                                  uint32_t& inner)
+std::size_t COuterPairBatch::ReservedBytes() const
+{
+    const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
+    return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidatePlace) +
+           bytes(m_candidateDist) + bytes(m_itemParticle) + bytes(m_itemOffset) + bytes(m_itemL) +
+           bytes(m_itemRootOf) + bytes(m_itemAgeWeight) + bytes(m_itemBoost) + bytes(m_itemAttracts) +
+           bytes(m_itemSwirls) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
+           bytes(m_dragFactor);
+}
+
+PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+                                  double dt, uint32_t& innerPlace)
 {
     if (candidateCount < kBatchFrom)
-        return VisitOneByOne(a, candidateCount, dead, dt, inner);
+        return VisitOneByOne(particles, a, candidateCount, deadAt, dt, innerPlace);
     ComputeDistances(candidateCount);
     uint32_t endCandidate = candidateCount;
-    const uint32_t itemCount = Classify(a, candidateCount, dead, endCandidate);
+    const uint32_t itemCount = Classify(particles, a, candidateCount, deadAt, endCandidate);
     ComputeShoves(itemCount, dt);
     ComputeSwirlsAndDrags(dt);
     Apply(a, itemCount);
     if (endCandidate == candidateCount)
         return PairEffect::None;
-    inner = m_candidateSlot[endCandidate];
-    const Particle& b = *m_candidateParticle[endCandidate];
+    innerPlace = m_candidatePlace[endCandidate];
+    const Particle& b = particles[innerPlace];
     if (a.kind + b.kind == 2 * White)
         return PairEffect::Burst;
     a.kind |= b.kind;
@@ -99,15 +93,16 @@ PairEffect COuterPairBatch::Visit(Particle& a, uint32_t candidateCount, const ui
 }
 
 // A short list costs more to stage than it saves: each pair by the rules themselves.
-PairEffect COuterPairBatch::VisitOneByOne(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt,
-                                          uint32_t& inner) const
+PairEffect COuterPairBatch::VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount,
+                                          const uint8_t* deadAt, double dt, uint32_t& innerPlace) const
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
-        if (dead[m_candidateSlot[c]])
+        const uint32_t place = m_candidatePlace[c];
+        if (deadAt[place])
             continue;
-        const PairEffect effect = InteractPair(a, *m_candidateParticle[c], dt);
+        const PairEffect effect = InteractPair(a, particles[place], dt);
         if (effect != PairEffect::None) {
-            inner = m_candidateSlot[c];
+            innerPlace = place;
             return effect;
         }
     }
@@ -117,27 +112,21 @@ PairEffect COuterPairBatch::VisitOneByOne(Particle& a, uint32_t candidateCount, 
 // dist = sqrtf(dx * dx + dy * dy) for four candidates at a time; the lanes past the end hold zeros.
 void COuterPairBatch::ComputeDistances(uint32_t candidateCount)
 {
-    for (uint32_t lane = 0; lane < kDistanceLanes; ++lane) {
-        m_candidateDx[candidateCount + lane] = 0.0f;
-        m_candidateDy[candidateCount + lane] = 0.0f;
-    }
-    for (uint32_t c = 0; c < candidateCount; c += kDistanceLanes) {
-        const __m128 dx = _mm_loadu_ps(&m_candidateDx[c]);
-        const __m128 dy = _mm_loadu_ps(&m_candidateDy[c]);
-        _mm_storeu_ps(&m_candidateDist[c], _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))));
-    }
+    for (uint32_t lane = 0; lane < kDistanceLanes; ++lane)
+        m_candidateDistanceSquared[candidateCount + lane] = 0.0f;
+    for (uint32_t c = 0; c < candidateCount; c += kDistanceLanes)
+        SqrtFloat4(&m_candidateDistanceSquared[c], &m_candidateDist[c]);
 }
 
 // Sorts the live candidates into pairs that do nothing (dropped), pairs that change velocities
 // (the items) and the first fusion or burst, where the visit ends. Returns the item count.
-uint32_t COuterPairBatch::Classify(const Particle& a, uint32_t candidateCount, const uint8_t* dead,
-                                   uint32_t& endCandidate)
+uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint32_t candidateCount,
+                                   const uint8_t* deadAt, uint32_t& endCandidate)
 {
     const bool aMature = a.age > 2;
     const double ta = a.age < 2 ? a.age : 2.0;
     // Plain pointers: the compiler cannot tell that the stores leave the buffers' own pointers alone.
-    const uint32_t* const slots = m_candidateSlot.data();
-    Particle* const* const candidates = m_candidateParticle.data();
+    const uint32_t* const places = m_candidatePlace.data();
     const float* const dists = m_candidateDist.data();
     const float* const dxs = m_candidateDx.data();
     const float* const dys = m_candidateDy.data();
@@ -153,9 +142,9 @@ uint32_t COuterPairBatch::Classify(const Particle& a, uint32_t candidateCount, c
     uint32_t itemCount = 0;
     uint32_t attractionCount = 0;
     for (uint32_t c = 0; c < candidateCount; ++c) {
-        if (dead[slots[c]])
+        if (deadAt[places[c]])
             continue;
-        Particle* const b = candidates[c];
+        Particle* const b = particles + places[c];
         const float dist = dists[c];
         const bool bonds = aMature & (b->age > 2) & AreCompatible(a.kind, b->kind);
         if (bonds && dist < 3) {
@@ -197,21 +186,18 @@ void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
         m_itemBoost[itemCount] = 1.0;
         m_itemAttracts[itemCount] = 0;
     }
-    const __m128d dtLanes = _mm_set1_pd(dt);
-    const __m128d kLanes = _mm_set1_pd(25 * dt);
+    const Double2 dtLanes = Broadcast(dt);
+    const Double2 kLanes = Broadcast(25 * dt);
     for (uint32_t i = 0; i < itemCount; i += kItemLanes) {
-        const __m128d root = _mm_sqrt_pd(_mm_loadu_pd(&m_itemRootOf[i]));
-        const __m128d w = _mm_mul_pd(_mm_div_pd(_mm_loadu_pd(&m_itemAgeWeight[i]), root), dtLanes);
-        const __m128d boostedW = _mm_mul_pd(_mm_loadu_pd(&m_itemBoost[i]), w);
-        __m128d attracts;
-        std::memcpy(&attracts, &m_itemAttracts[i], sizeof(attracts));
-        const __m128d factor = Select(attracts, kLanes, boostedW);
-        const __m128d divisor = Select(attracts, root, _mm_loadu_pd(&m_itemL[i]));
+        const Double2 root = Sqrt(Load(&m_itemRootOf[i]));
+        const Double2 w = (Load(&m_itemAgeWeight[i]) / root) * dtLanes;
+        const Double2 boostedW = Load(&m_itemBoost[i]) * w;
+        const Double2 factor = Select(&m_itemAttracts[i], kLanes, boostedW);
+        const Double2 divisor = Select(&m_itemAttracts[i], root, Load(&m_itemL[i]));
         for (uint32_t lane = 0; lane < kItemLanes; ++lane) {
-            const __m128d f = lane == 0 ? _mm_unpacklo_pd(factor, factor) : _mm_unpackhi_pd(factor, factor);
-            const __m128d q = lane == 0 ? _mm_unpacklo_pd(divisor, divisor) : _mm_unpackhi_pd(divisor, divisor);
-            const __m128d shove = _mm_div_pd(_mm_mul_pd(LoadOffset(&m_itemOffset[i + lane]), f), q);
-            _mm_store_pd(&m_shove[i + lane].dx, shove);
+            const Double2 f = lane == 0 ? LowInBoth(factor) : HighInBoth(factor);
+            const Double2 q = lane == 0 ? LowInBoth(divisor) : HighInBoth(divisor);
+            StoreAligned(&m_shove[i + lane].dx, (LoadOffset(&m_itemOffset[i + lane]) * f) / q);
         }
     }
 }
@@ -221,20 +207,18 @@ void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
 void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
 {
     const double k = 25 * dt;
-    const __m128d signFlipX = _mm_set_pd(0.0, -0.0);
-    const __m128d signFlipY = _mm_set_pd(-0.0, 0.0);
-    const __m128d none = _mm_set1_pd(-0.0);
+    const Double2 signFlipX = Lanes(-0.0, 0.0);
+    const Double2 signFlipY = Lanes(0.0, -0.0);
+    const Double2 none = Broadcast(-0.0);
     for (uint32_t n = 0; n < m_attractionCount; ++n) {
         const uint32_t i = m_attractionItems[n];
         const double L = m_itemL[i];
         const bool far = L > 40;
-        const __m128d ck = _mm_set1_pd((far ? 1.0 : 1.5) * k);
-        const __m128d offset = LoadOffset(&m_itemOffset[i]);
-        const __m128d swapped = _mm_shuffle_pd(offset, offset, 1);
-        const __m128d swirl = _mm_div_pd(_mm_mul_pd(ck, swapped), _mm_set1_pd(L));
+        const Double2 ck = Broadcast((far ? 1.0 : 1.5) * k);
+        const Double2 swirl = (ck * Swapped(LoadOffset(&m_itemOffset[i]))) / Broadcast(L);
         const bool swirls = m_itemSwirls[i] != 0;
-        _mm_store_pd(&m_swirlA[i].dx, swirls ? _mm_xor_pd(swirl, signFlipY) : none);
-        _mm_store_pd(&m_swirlB[i].dx, swirls ? _mm_xor_pd(swirl, signFlipX) : none);
+        StoreAligned(&m_swirlA[i].dx, swirls ? swirl ^ signFlipY : none);
+        StoreAligned(&m_swirlB[i].dx, swirls ? swirl ^ signFlipX : none);
         m_dragFactor[i] = (far ? 0.5 : 0.9) * dt;
     }
 }
@@ -242,19 +226,19 @@ void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
 // The velocity updates in visiting order: A's velocity carries from item to item.
 void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
 {
-    __m128d va = LoadVelocity(a);
+    Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {
         Particle& b = *m_itemParticle[i];
-        __m128d vb = LoadVelocity(b);
-        const __m128d shove = LoadOffset(&m_shove[i]);
-        va = RoundToFloats(_mm_add_pd(va, shove));
-        vb = RoundToFloats(_mm_sub_pd(vb, shove));
+        Double2 vb = LoadVelocity(b);
+        const Double2 shove = LoadOffset(&m_shove[i]);
+        va = RoundToFloats(va + shove);
+        vb = RoundToFloats(vb - shove);
         if (m_itemAttracts[i]) {
-            va = RoundToFloats(_mm_add_pd(va, LoadOffset(&m_swirlA[i])));
-            vb = RoundToFloats(_mm_add_pd(vb, LoadOffset(&m_swirlB[i])));
-            const __m128d f = _mm_set1_pd(m_dragFactor[i]);
-            va = RoundToFloats(_mm_sub_pd(va, _mm_mul_pd(f, va)));
-            vb = RoundToFloats(_mm_sub_pd(vb, _mm_mul_pd(f, vb)));
+            va = RoundToFloats(va + LoadOffset(&m_swirlA[i]));
+            vb = RoundToFloats(vb + LoadOffset(&m_swirlB[i]));
+            const Double2 f = Broadcast(m_dragFactor[i]);
+            va = RoundToFloats(va - f * va);
+            vb = RoundToFloats(vb - f * vb);
         }
         StoreVelocity(b, vb);
     }

@@ -1,0 +1,42 @@
+// The first stage of an outer particle's visit: which of its candidates lie within interaction
+// range. The candidates of a block are columns (x, y, home) in ascending slot order; a scan walks
+// them from the top down and packs the hits, in that descending order, with their offsets from the
+// outer particle and their squared distances. One portable loop, and on x86-64 vector loops of 4
+// (SSE2) and 8 (AVX2) lanes, picked by what the processor runs; all give the same hits and bits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct CandidateColumns {
+    const float* x;
+    const float* y;
+    const uint32_t* home; // index in the cell-ordered copy of the particles
+};
+
+struct InRangeHits {
+    float* dx; // candidate position minus the outer one's, as floats
+    float* dy;
+    float* distanceSquared; // dx * dx + dy * dy
+    uint32_t* home;
+};
+
+enum class CandidateScanPath { Portable, Sse2, Avx2 };
+
+// The most lanes a scan step fills: hit buffers need this much room past the count a scan is given.
+constexpr uint32_t kMaxScanLanes = 8;
+
+// Scans candidates [first, top) from top down and packs the hits into hits from index 0, stopping
+// at first or when room - kMaxScanLanes hits are packed; top is left where the scan stopped.
+// Returns the number of hits.
+using CandidateScan = uint32_t (*)(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
+                                   float ay, const InRangeHits& hits, uint32_t room);
+
+// The paths this build has and this processor runs, the portable one first, the fastest last.
+std::vector<CandidateScanPath> AvailableCandidateScanPaths();
+CandidateScan CandidateScanOf(CandidateScanPath path);
+const char* CandidateScanPathName(CandidateScanPath path);
+
+// The loop the portable path runs; the vector paths use it for the last few candidates.
+uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
+                                const InRangeHits& hits, uint32_t room);
