@@ -26,12 +26,30 @@ double AxisCount(double extent, double cellSize)
     return std::floor((usable ? extent : 0.0) / cellSize) + 1;
 }
 
+// Makes room for size elements with an eighth more to spare, rather than the vector's doubling,
+// so that a population growing by a few particles neither reallocates every frame nor leaves the
+// buffers with twice the room they need.
+template <typename T>
+void MakeRoom(std::vector<T>& buffer, std::size_t size)
+{
+    if (buffer.capacity() < size)
+        buffer.reserve(size + size / 8);
+}
+
+// Sets a reused buffer's size without giving back its room.
+template <typename T>
+void Resize(std::vector<T>& buffer, std::size_t size)
+{
+    MakeRoom(buffer, size);
+    buffer.resize(size);
+}
+
 // Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
 template <typename T>
 void EnsureSize(std::vector<T>& buffer, std::size_t size)
 {
     if (buffer.size() < size)
-        buffer.resize(size);
+        Resize(buffer, size);
 }
 
 } // namespace
@@ -64,7 +82,9 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
+    MakeRoom(m_dead, n + kBurstParticleCount);
     m_dead.assign(n, 0);
+    MakeRoom(m_deadAtHome, n);
     m_deadAtHome.assign(n, 0);
     bool anyRemoved = false;
 
@@ -77,6 +97,7 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
             anyRemoved = true;
         } else if (effect == PairEffect::Burst) {
             AppendBurstParticles(particles, BurstSeedOf(ParticleAt(particles, outer), ParticleAt(particles, inner)));
+            MakeRoom(m_dead, particles.size());
             m_dead.resize(particles.size(), 0);
             MarkDead(outer);
             MarkDead(inner);
@@ -120,8 +141,10 @@ void CCulledPairPass::ChooseCells(std::size_t particleCount, float worldWidth, f
 
 void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particles)
 {
-    m_cellCounts.assign(static_cast<std::size_t>(m_columns + 2) * (m_rows + 2), 0);
-    m_cellOfSlot.resize(particles.size());
+    const std::size_t cells = static_cast<std::size_t>(m_columns + 2) * (m_rows + 2);
+    MakeRoom(m_cellCounts, cells);
+    m_cellCounts.assign(cells, 0);
+    Resize(m_cellOfSlot, particles.size());
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
         const uint32_t cell = CellOf(particles[slot].x, particles[slot].y);
         m_cellOfSlot[slot] = cell;
@@ -164,8 +187,8 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
         m_cellEnd[cell] = total;
         total += m_cellCounts[cell];
     }
-    m_homeOfSlot.resize(particles.size());
-    m_slotOfHome.resize(particles.size());
+    Resize(m_homeOfSlot, particles.size());
+    Resize(m_slotOfHome, particles.size());
     EnsureSize(m_sorted, particles.size());
     // Filling each cell moves its entry from the cell's start to its end.
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {

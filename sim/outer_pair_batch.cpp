@@ -18,9 +18,14 @@ void StoreVelocity(Particle& particle, Double2 velocity)
     ToFloats(velocity, particle.vx, particle.vy);
 }
 
-Double2 LoadOffset(const void* offset)
+Double2 LoadOffset(const COuterPairBatch::Offset& offset)
 {
-    return LoadAligned(static_cast<const double*>(offset));
+    return LoadAligned(offset.xy);
+}
+
+void StoreOffset(COuterPairBatch::Offset& offset, Double2 value)
+{
+    StoreAligned(offset.xy, value);
 }
 
 // Per pair kind, other (0) or bonded (1): the distance floor, what sqrt is taken of (L - offset;
@@ -157,7 +162,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         const double L = std::max(kFloor[choice], static_cast<double>(dist));
         const double tb = b->age < 2 ? b->age : 2.0;
         itemParticle[itemCount] = b;
-        itemOffset[itemCount] = Offset{static_cast<double>(dxs[c]), static_cast<double>(dys[c])};
+        itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
         itemL[itemCount] = L;
         itemRootOf[itemCount] = L - kRootOffset[choice];
         itemAgeWeight[itemCount] = (ta + tb) * (-25);
@@ -179,7 +184,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
 void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
 {
     if (itemCount % kItemLanes != 0) {
-        m_itemOffset[itemCount] = Offset{0.0, 0.0};
+        m_itemOffset[itemCount] = Offset{{0.0, 0.0}};
         m_itemL[itemCount] = 1.0;
         m_itemRootOf[itemCount] = 1.0;
         m_itemAgeWeight[itemCount] = 0.0;
@@ -197,7 +202,7 @@ void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
         for (uint32_t lane = 0; lane < kItemLanes; ++lane) {
             const Double2 f = lane == 0 ? LowInBoth(factor) : HighInBoth(factor);
             const Double2 q = lane == 0 ? LowInBoth(divisor) : HighInBoth(divisor);
-            StoreAligned(&m_shove[i + lane].dx, (LoadOffset(&m_itemOffset[i + lane]) * f) / q);
+            StoreOffset(m_shove[i + lane], (LoadOffset(m_itemOffset[i + lane]) * f) / q);
         }
     }
 }
@@ -215,27 +220,27 @@ void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
         const double L = m_itemL[i];
         const bool far = L > 40;
         const Double2 ck = Broadcast((far ? 1.0 : 1.5) * k);
-        const Double2 swirl = (ck * Swapped(LoadOffset(&m_itemOffset[i]))) / Broadcast(L);
+        const Double2 swirl = (ck * Swapped(LoadOffset(m_itemOffset[i]))) / Broadcast(L);
         const bool swirls = m_itemSwirls[i] != 0;
-        StoreAligned(&m_swirlA[i].dx, swirls ? swirl ^ signFlipY : none);
-        StoreAligned(&m_swirlB[i].dx, swirls ? swirl ^ signFlipX : none);
+        StoreOffset(m_swirlA[i], swirls ? swirl ^ signFlipY : none);
+        StoreOffset(m_swirlB[i], swirls ? swirl ^ signFlipX : none);
         m_dragFactor[i] = (far ? 0.5 : 0.9) * dt;
     }
 }
 
 // The velocity updates in visiting order: A's velocity carries from item to item.
-void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
+SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
 {
     Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {
         Particle& b = *m_itemParticle[i];
         Double2 vb = LoadVelocity(b);
-        const Double2 shove = LoadOffset(&m_shove[i]);
+        const Double2 shove = LoadOffset(m_shove[i]);
         va = RoundToFloats(va + shove);
         vb = RoundToFloats(vb - shove);
         if (m_itemAttracts[i]) {
-            va = RoundToFloats(va + LoadOffset(&m_swirlA[i]));
-            vb = RoundToFloats(vb + LoadOffset(&m_swirlB[i]));
+            va = RoundToFloats(va + LoadOffset(m_swirlA[i]));
+            vb = RoundToFloats(vb + LoadOffset(m_swirlB[i]));
             const Double2 f = Broadcast(m_dragFactor[i]);
             va = RoundToFloats(va - f * va);
             vb = RoundToFloats(vb - f * vb);

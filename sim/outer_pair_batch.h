@@ -41,13 +41,12 @@ public:
     // Bytes the buffers hold.
     std::size_t ReservedBytes() const;
 
-private:
     // An x, y pair of doubles (an offset or a velocity change), aligned for two-lane loads.
     struct alignas(16) Offset {
-        double dx;
-        double dy;
+        double xy[2];
     };
 
+private:
     PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
                              double dt, uint32_t& innerPlace) const;
     void ComputeDistances(uint32_t candidateCount);
