@@ -1,27 +1,6 @@
 #include "sim/candidate_scan.h"
 
 #include "sim/candidate_scan_x86.h"
-#include "sim/pair_interaction.h"
-
-uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
-                                const InRangeHits& hits, uint32_t room)
-{
-    uint32_t count = 0;
-    uint32_t c = top;
-    // Branch-free, as about two in three candidates miss: every candidate is written, hits are kept.
-    for (; c > first && count + kMaxScanLanes <= room; --c) {
-        const float dx = columns.x[c - 1] - ax;
-        const float dy = columns.y[c - 1] - ay;
-        const float d2 = dx * dx + dy * dy;
-        hits.dx[count] = dx;
-        hits.dy[count] = dy;
-        hits.distanceSquared[count] = d2;
-        hits.home[count] = columns.home[c - 1];
-        count += d2 <= kInteractionRangeSquared;
-    }
-    top = c;
-    return count;
-}
 
 std::vector<CandidateScanPath> AvailableCandidateScanPaths()
 {

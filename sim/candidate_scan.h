@@ -5,9 +5,13 @@
 // (SSE2) and 8 (AVX2) lanes, picked by what the processor runs; all give the same hits and bits.
 #pragma once
 
+#include "sim/pair_interaction.h"
+
 #include <cstdint>
 #include <vector>
 
+// Columns hold kColumnLead readable entries before index 0: a vector scan's last step may read
+// below the first candidate and ignores what it reads there.
 struct CandidateColumns {
     const float* x;
     const float* y;
@@ -25,6 +29,7 @@ enum class CandidateScanPath { Portable, Sse2, Avx2 };
 
 // The most lanes a scan step fills: hit buffers need this much room past the count a scan is given.
 constexpr uint32_t kMaxScanLanes = 8;
+constexpr uint32_t kColumnLead = kMaxScanLanes;
 
 // Scans candidates [first, top) from top down and packs the hits into hits from index 0, stopping
 // at first or when room - kMaxScanLanes hits are packed; top is left where the scan stopped.
@@ -37,6 +42,25 @@ std::vector<CandidateScanPath> AvailableCandidateScanPaths();
 CandidateScan CandidateScanOf(CandidateScanPath path);
 const char* CandidateScanPathName(CandidateScanPath path);
 
-// The loop the portable path runs; the vector paths use it for the last few candidates.
-uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
-                                const InRangeHits& hits, uint32_t room);
+// The loop the portable path runs; inline, as callers also use it for lists too short to pay for a
+// vector path's call and set-up.
+inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
+                                const InRangeHits& hits, uint32_t room)
+{
+    uint32_t count = 0;
+    uint32_t c = top;
+    // Branch-free, as about two in three candidates miss: every candidate is written, hits are kept.
+    for (; c > first && count + kMaxScanLanes <= room; --c) {
+        const float dx = columns.x[c - 1] - ax;
+        const float dy = columns.y[c - 1] - ay;
+        const float d2 = dx * dx + dy * dy;
+        hits.dx[count] = dx;
+        hits.dy[count] = dy;
+        hits.distanceSquared[count] = d2;
+        hits.home[count] = columns.home[c - 1];
+        count += d2 <= kInteractionRangeSquared;
+    }
+    top = c;
+    return count;
+}
+

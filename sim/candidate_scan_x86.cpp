@@ -10,18 +10,6 @@
 
 namespace {
 
-InRangeHits From(const InRangeHits& hits, uint32_t count)
-{
-    return InRangeHits{hits.dx + count, hits.dy + count, hits.distanceSquared + count, hits.home + count};
-}
-
-// The scan's last few candidates, fewer than a vector step, and whatever room is left.
-uint32_t FinishPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
-                        const InRangeHits& hits, uint32_t room, uint32_t count)
-{
-    return count + ScanCandidatesPortably(columns, first, top, ax, ay, From(hits, count), room - count);
-}
-
 // Per mask of eight lanes: the set lanes from the highest down, one byte each, as the lane order
 // a hit list in descending candidate order needs.
 constexpr std::array<uint64_t, 256> MakePackingTable()
@@ -42,6 +30,13 @@ constexpr std::array<uint64_t, 256> kPackingTable = MakePackingTable();
 
 } // namespace
 
+// The lanes of a step ending at c (lanes from c - lanes up) that lie at or above first.
+uint32_t LanesAbove(uint32_t first, uint32_t c, uint32_t lanes)
+{
+    const uint32_t remaining = c - first;
+    return remaining >= lanes ? (1u << lanes) - 1 : ((1u << lanes) - 1) & ~((1u << (lanes - remaining)) - 1);
+}
+
 // Four candidates a step in vectors; the hits are written lane by lane, branch-free (SSE2 has no
 // variable shuffle to pack them).
 uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
@@ -53,12 +48,11 @@ uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uin
     uint32_t count = 0;
     uint32_t c = top;
     alignas(16) float dx[4], dy[4], d2[4];
-    while (c - first >= 4 && count + kMaxScanLanes <= room) {
-        const uint32_t base = c - 4;
-        const __m128 dxLanes = _mm_sub_ps(_mm_loadu_ps(columns.x + base), axLanes);
-        const __m128 dyLanes = _mm_sub_ps(_mm_loadu_ps(columns.y + base), ayLanes);
+    while (c > first && count + kMaxScanLanes <= room) {
+        const __m128 dxLanes = _mm_sub_ps(_mm_loadu_ps(columns.x + c - 4), axLanes);
+        const __m128 dyLanes = _mm_sub_ps(_mm_loadu_ps(columns.y + c - 4), ayLanes);
         const __m128 d2Lanes = _mm_add_ps(_mm_mul_ps(dxLanes, dxLanes), _mm_mul_ps(dyLanes, dyLanes));
-        const int mask = _mm_movemask_ps(_mm_cmple_ps(d2Lanes, range));
+        const int mask = _mm_movemask_ps(_mm_cmple_ps(d2Lanes, range)) & static_cast<int>(LanesAbove(first, c, 4));
         if (mask != 0) {
             _mm_store_ps(dx, dxLanes);
             _mm_store_ps(dy, dyLanes);
@@ -67,14 +61,14 @@ uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uin
                 hits.dx[count] = dx[lane];
                 hits.dy[count] = dy[lane];
                 hits.distanceSquared[count] = d2[lane];
-                hits.home[count] = columns.home[base + lane];
+                hits.home[count] = (columns.home + c - 4)[lane];
                 count += (mask >> lane) & 1;
             }
         }
-        c = base;
+        c = c - first >= 4 ? c - 4 : first;
     }
     top = c;
-    return FinishPortably(columns, first, top, ax, ay, hits, room, count);
+    return count;
 }
 
 // Eight candidates a step: compare, then pack the hits with one permutation per column.
@@ -87,23 +81,23 @@ __attribute__((target("avx2,popcnt"))) uint32_t ScanCandidatesAvx2(const Candida
     const __m256 range = _mm256_set1_ps(kInteractionRangeSquared);
     uint32_t count = 0;
     uint32_t c = top;
-    while (c - first >= 8 && count + kMaxScanLanes <= room) {
-        const uint32_t base = c - 8;
-        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(columns.x + base), axLanes);
-        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(columns.y + base), ayLanes);
+    while (c > first && count + kMaxScanLanes <= room) {
+        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(columns.x + c - 8), axLanes);
+        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(columns.y + c - 8), ayLanes);
         const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(d2, range, _CMP_LE_OQ)));
+        const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(d2, range, _CMP_LE_OQ))) &
+                              LanesAbove(first, c, 8);
         const __m256i order = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackingTable[mask])));
-        const __m256i home = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.home + base));
+        const __m256i home = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.home + c - 8));
         _mm256_storeu_ps(hits.dx + count, _mm256_permutevar8x32_ps(dx, order));
         _mm256_storeu_ps(hits.dy + count, _mm256_permutevar8x32_ps(dy, order));
         _mm256_storeu_ps(hits.distanceSquared + count, _mm256_permutevar8x32_ps(d2, order));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits.home + count), _mm256_permutevar8x32_epi32(home, order));
         count += static_cast<uint32_t>(__builtin_popcount(mask));
-        c = base;
+        c = c - first >= 8 ? c - 8 : first;
     }
     top = c;
-    return FinishPortably(columns, first, top, ax, ay, hits, room, count);
+    return count;
 }
 
 #endif

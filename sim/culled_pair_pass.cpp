@@ -172,9 +172,9 @@ void CCulledPairPass::LayOutBlocks()
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
     const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size());
-    EnsureSize(m_candidateX, entries);
-    EnsureSize(m_candidateY, entries);
-    EnsureSize(m_candidateHome, entries);
+    EnsureSize(m_candidateX, kColumnLead + entries);
+    EnsureSize(m_candidateY, kColumnLead + entries);
+    EnsureSize(m_candidateHome, kColumnLead + entries);
 }
 
 // Counting sort of the particles by cell (stable, so each cell keeps ascending slot order).
@@ -210,7 +210,7 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
         for (int32_t offset : m_neighbourOffsets) {
             const uint32_t neighbour = cell + offset;
             if (m_cellCounts[neighbour] > 0) {
-                const uint32_t entry = m_blockTop[neighbour]++;
+                const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
                 m_candidateX[entry] = x;
                 m_candidateY[entry] = y;
                 m_candidateHome[entry] = home;
@@ -273,14 +273,18 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     const uint32_t cell = m_cellOfSlot[outer];
     const uint32_t begin = m_blockBegin[cell];
     uint32_t top = m_blockTop[cell];
-    while (top > begin && m_slotOfHome[m_candidateHome[top - 1]] >= outer)
+    while (top > begin && m_slotOfHome[m_candidateHome[kColumnLead + top - 1]] >= outer)
         --top;
     m_blockTop[cell] = top;
 
-    const CandidateColumns columns{m_candidateX.data(), m_candidateY.data(), m_candidateHome.data()};
+    const CandidateColumns columns{m_candidateX.data() + kColumnLead, m_candidateY.data() + kColumnLead,
+                                   m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
     for (;;) {
-        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
+        constexpr uint32_t room = COuterPairBatch::kCapacity;
+        const uint32_t hitCount = top - begin < kMaxScanLanes
+                                      ? ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, room)
+                                      : m_scan(columns, begin, top, a.x, a.y, hits, room);
         uint32_t innerHome = 0;
         const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, m_deadAtHome.data(), dt, innerHome);
         if (effect != PairEffect::None) {

@@ -28,14 +28,10 @@ void StoreOffset(COuterPairBatch::Offset& offset, Double2 value)
     StoreAligned(offset.xy, value);
 }
 
-// Per pair kind, other (0) or bonded (1): the distance floor, what sqrt is taken of (L - offset;
-// L - 0.0 is L) and the range of effect.
-constexpr double kFloor[2] = {20.0, 36.0};
-constexpr double kRootOffset[2] = {16.0, 0.0};
-constexpr float kRange[2] = {40.0f, 48.0f};
 
 constexpr uint32_t kDistanceLanes = 4;
 constexpr uint32_t kItemLanes = 2;
+constexpr uint32_t kPrefetchAhead = 8;
 
 } // namespace
 
@@ -53,12 +49,10 @@ COuterPairBatch::COuterPairBatch()
     const std::size_t items = kCapacity + kItemLanes;
     m_itemParticle.resize(items);
     m_itemOffset.resize(items);
+    m_itemDist.resize(items);
+    m_itemAgeSum.resize(items);
     m_itemL.resize(items);
-    m_itemRootOf.resize(items);
-    m_itemAgeWeight.resize(items);
-    m_itemBoost.resize(items);
     m_itemAttracts.resize(items);
-    m_itemSwirls.resize(items);
     m_attractionItems.resize(items);
     m_shove.resize(items);
     m_swirlA.resize(items);
@@ -70,9 +64,8 @@ std::size_t COuterPairBatch::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
     return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidatePlace) +
-           bytes(m_candidateDist) + bytes(m_itemParticle) + bytes(m_itemOffset) + bytes(m_itemL) +
-           bytes(m_itemRootOf) + bytes(m_itemAgeWeight) + bytes(m_itemBoost) + bytes(m_itemAttracts) +
-           bytes(m_itemSwirls) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
+           bytes(m_candidateDist) + bytes(m_itemParticle) + bytes(m_itemOffset) + bytes(m_itemDist) +
+           bytes(m_itemAgeSum) + bytes(m_itemL) + bytes(m_itemAttracts) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
            bytes(m_dragFactor);
 }
 
@@ -137,16 +130,16 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
     const float* const dys = m_candidateDy.data();
     Particle** const itemParticle = m_itemParticle.data();
     Offset* const itemOffset = m_itemOffset.data();
-    double* const itemL = m_itemL.data();
-    double* const itemRootOf = m_itemRootOf.data();
-    double* const itemAgeWeight = m_itemAgeWeight.data();
-    double* const itemBoost = m_itemBoost.data();
+    double* const itemDist = m_itemDist.data();
+    double* const itemAgeSum = m_itemAgeSum.data();
     uint64_t* const itemAttracts = m_itemAttracts.data();
-    uint8_t* const itemSwirls = m_itemSwirls.data();
     uint32_t* const attractionItems = m_attractionItems.data();
     uint32_t itemCount = 0;
     uint32_t attractionCount = 0;
     for (uint32_t c = 0; c < candidateCount; ++c) {
+        // The inner particles' ages and kinds are the stage's slowest loads: ask for them early.
+        if (c + kPrefetchAhead < candidateCount)
+            __builtin_prefetch(particles + places[c + kPrefetchAhead]);
         if (deadAt[places[c]])
             continue;
         Particle* const b = particles + places[c];
@@ -156,21 +149,18 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
             endCandidate = c;
             break;
         }
-        // The bonded and the other case chosen by table and max, not by branches, as the two mix
-        // unpredictably: L = max(floor, dist), as dist < floor ? floor : dist.
+        // Bonded or not is a mask for the later stages, which pick floors and factors by it in
+        // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
-        const double L = std::max(kFloor[choice], static_cast<double>(dist));
         const double tb = b->age < 2 ? b->age : 2.0;
         itemParticle[itemCount] = b;
         itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
-        itemL[itemCount] = L;
-        itemRootOf[itemCount] = L - kRootOffset[choice];
-        itemAgeWeight[itemCount] = (ta + tb) * (-25);
-        itemBoost[itemCount] = L < 32 ? 10.0 : 1.0;
+        itemDist[itemCount] = dist;
+        itemAgeSum[itemCount] = ta + tb;
         itemAttracts[itemCount] = -static_cast<uint64_t>(choice);
-        itemSwirls[itemCount] = dist > 12;
         attractionItems[attractionCount] = itemCount;
-        const bool acts = dist <= kRange[choice];
+        // Within 40 every pair acts, within 48 the bonded ones.
+        const bool acts = (dist <= 40.0f) | (choice & (dist <= 48.0f));
         attractionCount += choice & acts;
         itemCount += acts;
     }
@@ -185,20 +175,24 @@ void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
 {
     if (itemCount % kItemLanes != 0) {
         m_itemOffset[itemCount] = Offset{{0.0, 0.0}};
-        m_itemL[itemCount] = 1.0;
-        m_itemRootOf[itemCount] = 1.0;
-        m_itemAgeWeight[itemCount] = 0.0;
-        m_itemBoost[itemCount] = 1.0;
+        m_itemDist[itemCount] = 0.0;
+        m_itemAgeSum[itemCount] = 0.0;
         m_itemAttracts[itemCount] = 0;
     }
     const Double2 dtLanes = Broadcast(dt);
     const Double2 kLanes = Broadcast(25 * dt);
     for (uint32_t i = 0; i < itemCount; i += kItemLanes) {
-        const Double2 root = Sqrt(Load(&m_itemRootOf[i]));
-        const Double2 w = (Load(&m_itemAgeWeight[i]) / root) * dtLanes;
-        const Double2 boostedW = Load(&m_itemBoost[i]) * w;
-        const Double2 factor = Select(&m_itemAttracts[i], kLanes, boostedW);
-        const Double2 divisor = Select(&m_itemAttracts[i], root, Load(&m_itemL[i]));
+        // The floor is 36 for an attraction and 20 for a repulsion, which takes sqrt of L - 16
+        // (an attraction's L - 0.0 is L); L = max(floor, dist) is dist > floor ? dist : floor.
+        const uint64_t* attracts = &m_itemAttracts[i];
+        const Double2 L = Max(Load(&m_itemDist[i]), Select(attracts, Broadcast(36.0), Broadcast(20.0)));
+        Store(&m_itemL[i], L);
+        const Double2 root = Sqrt(L - Select(attracts, Broadcast(0.0), Broadcast(16.0)));
+        const Double2 ageWeight = Load(&m_itemAgeSum[i]) * Broadcast(-25.0);
+        const Double2 w = (ageWeight / root) * dtLanes;
+        const Double2 boostedW = SelectWhere(L < Broadcast(32.0), Broadcast(10.0), Broadcast(1.0)) * w;
+        const Double2 factor = Select(attracts, kLanes, boostedW);
+        const Double2 divisor = Select(attracts, root, L);
         for (uint32_t lane = 0; lane < kItemLanes; ++lane) {
             const Double2 f = lane == 0 ? LowInBoth(factor) : HighInBoth(factor);
             const Double2 q = lane == 0 ? LowInBoth(divisor) : HighInBoth(divisor);
@@ -221,7 +215,7 @@ void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
         const bool far = L > 40;
         const Double2 ck = Broadcast((far ? 1.0 : 1.5) * k);
         const Double2 swirl = (ck * Swapped(LoadOffset(m_itemOffset[i]))) / Broadcast(L);
-        const bool swirls = m_itemSwirls[i] != 0;
+        const bool swirls = m_itemDist[i] > 12;
         StoreOffset(m_swirlA[i], swirls ? swirl ^ signFlipY : none);
         StoreOffset(m_swirlB[i], swirls ? swirl ^ signFlipX : none);
         m_dragFactor[i] = (far ? 0.5 : 0.9) * dt;

@@ -68,12 +68,10 @@ private:
     // visiting order, padded for the two-wide stages.
     std::vector<Particle*> m_itemParticle;
     std::vector<Offset> m_itemOffset;      // dx, dy as doubles
-    std::vector<double> m_itemL;           // the floored distance
-    std::vector<double> m_itemRootOf;      // L for an attraction, L - 16 for a repulsion
-    std::vector<double> m_itemAgeWeight;   // repulsion: (ta + tb) * (-25)
-    std::vector<double> m_itemBoost;       // repulsion: 10 when L < 32, else 1
+    std::vector<double> m_itemDist;        // the distance
+    std::vector<double> m_itemAgeSum;      // repulsion: ta + tb
+    std::vector<double> m_itemL;           // the floored distance (worked out with the shoves)
     std::vector<uint64_t> m_itemAttracts;  // all bits set for an attraction
-    std::vector<uint8_t> m_itemSwirls;     // attraction: the raw distance is above 12
     std::vector<uint32_t> m_attractionItems; // the items that attract, ascending
     uint32_t m_attractionCount = 0;
 

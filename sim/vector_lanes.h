@@ -30,6 +30,7 @@ struct Double2 {
 inline Double2 LoadAligned(const double* p) { return {_mm_load_pd(p)}; }
 inline Double2 Load(const double* p) { return {_mm_loadu_pd(p)}; }
 inline void StoreAligned(double* p, Double2 a) { _mm_store_pd(p, a.v); }
+inline void Store(double* p, Double2 a) { _mm_storeu_pd(p, a.v); }
 inline Double2 Broadcast(double d) { return {_mm_set1_pd(d)}; }
 inline Double2 Lanes(double lo, double hi) { return {_mm_set_pd(hi, lo)}; }
 inline Double2 operator+(Double2 a, Double2 b) { return {_mm_add_pd(a.v, b.v)}; }
@@ -38,6 +39,10 @@ inline Double2 operator*(Double2 a, Double2 b) { return {_mm_mul_pd(a.v, b.v)}; 
 inline Double2 operator/(Double2 a, Double2 b) { return {_mm_div_pd(a.v, b.v)}; }
 inline Double2 operator^(Double2 a, Double2 b) { return {_mm_xor_pd(a.v, b.v)}; }
 inline Double2 Sqrt(Double2 a) { return {_mm_sqrt_pd(a.v)}; }
+// Per lane a > b ? a : b (b where either is NaN).
+inline Double2 Max(Double2 a, Double2 b) { return {_mm_max_pd(a.v, b.v)}; }
+// Per lane all bits set where a < b, else clear.
+inline Double2 operator<(Double2 a, Double2 b) { return {_mm_cmplt_pd(a.v, b.v)}; }
 inline Double2 LowInBoth(Double2 a) { return {_mm_unpacklo_pd(a.v, a.v)}; }
 inline Double2 HighInBoth(Double2 a) { return {_mm_unpackhi_pd(a.v, a.v)}; }
 inline Double2 Swapped(Double2 a) { return {_mm_shuffle_pd(a.v, a.v, 1)}; }
@@ -47,6 +52,10 @@ inline Double2 Select(const uint64_t* mask, Double2 ifSet, Double2 ifClear)
 {
     const __m128d m = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
     return {_mm_or_pd(_mm_and_pd(m, ifSet.v), _mm_andnot_pd(m, ifClear.v))};
+}
+inline Double2 SelectWhere(Double2 mask, Double2 ifSet, Double2 ifClear)
+{
+    return {_mm_or_pd(_mm_and_pd(mask.v, ifSet.v), _mm_andnot_pd(mask.v, ifClear.v))};
 }
 
 // Two floats widened exactly, and two doubles rounded to floats as a float store does.
@@ -76,6 +85,7 @@ inline void StoreAligned(double* p, Double2 a)
     p[0] = a.lo;
     p[1] = a.hi;
 }
+inline void Store(double* p, Double2 a) { StoreAligned(p, a); }
 inline Double2 Broadcast(double d) { return {d, d}; }
 inline Double2 Lanes(double lo, double hi) { return {lo, hi}; }
 inline Double2 operator+(Double2 a, Double2 b) { return {a.lo + b.lo, a.hi + b.hi}; }
@@ -88,6 +98,9 @@ inline double XorBits(double a, double b)
 }
 inline Double2 operator^(Double2 a, Double2 b) { return {XorBits(a.lo, b.lo), XorBits(a.hi, b.hi)}; }
 inline Double2 Sqrt(Double2 a) { return {std::sqrt(a.lo), std::sqrt(a.hi)}; }
+inline Double2 Max(Double2 a, Double2 b) { return {a.lo > b.lo ? a.lo : b.lo, a.hi > b.hi ? a.hi : b.hi}; }
+inline double AllBitsIf(bool set) { return std::bit_cast<double>(set ? ~uint64_t{0} : uint64_t{0}); }
+inline Double2 operator<(Double2 a, Double2 b) { return {AllBitsIf(a.lo < b.lo), AllBitsIf(a.hi < b.hi)}; }
 inline Double2 LowInBoth(Double2 a) { return {a.lo, a.lo}; }
 inline Double2 HighInBoth(Double2 a) { return {a.hi, a.hi}; }
 inline Double2 Swapped(Double2 a) { return {a.hi, a.lo}; }
@@ -95,6 +108,11 @@ inline Double2 Swapped(Double2 a) { return {a.hi, a.lo}; }
 inline Double2 Select(const uint64_t* mask, Double2 ifSet, Double2 ifClear)
 {
     return {mask[0] ? ifSet.lo : ifClear.lo, mask[1] ? ifSet.hi : ifClear.hi};
+}
+inline Double2 SelectWhere(Double2 mask, Double2 ifSet, Double2 ifClear)
+{
+    return {std::bit_cast<uint64_t>(mask.lo) ? ifSet.lo : ifClear.lo,
+            std::bit_cast<uint64_t>(mask.hi) ? ifSet.hi : ifClear.hi};
 }
 
 inline Double2 FromFloats(float lo, float hi) { return {lo, hi}; }
