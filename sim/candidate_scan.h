@@ -1,5 +1,5 @@
 // The first stage of an outer particle's visit: which of its candidates lie within interaction
-// range. The candidates of a block are columns (x, y, home) in ascending slot order; a scan walks
+// range. The candidates of a block are columns (position, home) in ascending slot order; a scan walks
 // them from the top down and packs the hits, in that descending order, with their offsets from the
 // outer particle and their squared distances. One portable loop, and on x86-64 vector loops of 4
 // (SSE2) and 8 (AVX2) lanes, picked by what the processor runs; all give the same hits and bits.
@@ -13,8 +13,7 @@
 // Columns hold kColumnLead readable entries before index 0: a vector scan's last step may read
 // below the first candidate and ignores what it reads there.
 struct CandidateColumns {
-    const float* x;
-    const float* y;
+    const float* xy;      // positions, x then y
     const uint32_t* home; // index in the cell-ordered copy of the particles
 };
 
@@ -51,8 +50,8 @@ inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t
     uint32_t c = top;
     // Branch-free, as about two in three candidates miss: every candidate is written, hits are kept.
     for (; c > first && count + kMaxScanLanes <= room; --c) {
-        const float dx = columns.x[c - 1] - ax;
-        const float dy = columns.y[c - 1] - ay;
+        const float dx = columns.xy[2 * (c - 1)] - ax;
+        const float dy = columns.xy[2 * (c - 1) + 1] - ay;
         const float d2 = dx * dx + dy * dy;
         hits.dx[count] = dx;
         hits.dy[count] = dy;

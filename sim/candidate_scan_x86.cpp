@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -49,8 +50,11 @@ uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uin
     uint32_t c = top;
     alignas(16) float dx[4], dy[4], d2[4];
     while (c > first && count + kMaxScanLanes <= room) {
-        const __m128 dxLanes = _mm_sub_ps(_mm_loadu_ps(columns.x + c - 4), axLanes);
-        const __m128 dyLanes = _mm_sub_ps(_mm_loadu_ps(columns.y + c - 4), ayLanes);
+        const float* const xy = columns.xy + 2 * static_cast<std::ptrdiff_t>(c) - 8;
+        const __m128 low = _mm_loadu_ps(xy);
+        const __m128 high = _mm_loadu_ps(xy + 4);
+        const __m128 dxLanes = _mm_sub_ps(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)), axLanes);
+        const __m128 dyLanes = _mm_sub_ps(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)), ayLanes);
         const __m128 d2Lanes = _mm_add_ps(_mm_mul_ps(dxLanes, dxLanes), _mm_mul_ps(dyLanes, dyLanes));
         const int mask = _mm_movemask_ps(_mm_cmple_ps(d2Lanes, range)) & static_cast<int>(LanesAbove(first, c, 4));
         if (mask != 0) {
@@ -71,6 +75,12 @@ uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uin
     return count;
 }
 
+// The in-lane shuffle of eight x, y pairs leaves the x (or y) of candidates 0 1 4 5 2 3 6 7.
+__attribute__((target("avx2"))) __m256 InOrder(__m256 shuffled)
+{
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(shuffled), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
 // Eight candidates a step: compare, then pack the hits with one permutation per column.
 __attribute__((target("avx2,popcnt"))) uint32_t ScanCandidatesAvx2(const CandidateColumns& columns, uint32_t first,
                                                                    uint32_t& top, float ax, float ay,
@@ -82,8 +92,11 @@ __attribute__((target("avx2,popcnt"))) uint32_t ScanCandidatesAvx2(const Candida
     uint32_t count = 0;
     uint32_t c = top;
     while (c > first && count + kMaxScanLanes <= room) {
-        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(columns.x + c - 8), axLanes);
-        const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(columns.y + c - 8), ayLanes);
+        const float* const xy = columns.xy + 2 * static_cast<std::ptrdiff_t>(c) - 16;
+        const __m256 low = _mm256_loadu_ps(xy);
+        const __m256 high = _mm256_loadu_ps(xy + 8);
+        const __m256 dx = _mm256_sub_ps(InOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), axLanes);
+        const __m256 dy = _mm256_sub_ps(InOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))), ayLanes);
         const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
         const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(d2, range, _CMP_LE_OQ))) &
                               LanesAbove(first, c, 8);

@@ -68,7 +68,7 @@ std::size_t CCulledPairPass::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
     return bytes(m_cellOfSlot) + bytes(m_homeOfSlot) + bytes(m_slotOfHome) + bytes(m_sorted) + bytes(m_cellCounts) +
-           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_candidateX) + bytes(m_candidateY) +
+           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_candidateXY) +
            bytes(m_candidateHome) + bytes(m_dead) + bytes(m_deadAtHome) + m_batch.ReservedBytes();
 }
 
@@ -172,8 +172,7 @@ void CCulledPairPass::LayOutBlocks()
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
     const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size());
-    EnsureSize(m_candidateX, kColumnLead + entries);
-    EnsureSize(m_candidateY, kColumnLead + entries);
+    EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
     EnsureSize(m_candidateHome, kColumnLead + entries);
 }
 
@@ -211,8 +210,8 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
             const uint32_t neighbour = cell + offset;
             if (m_cellCounts[neighbour] > 0) {
                 const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
-                m_candidateX[entry] = x;
-                m_candidateY[entry] = y;
+                m_candidateXY[2 * entry] = x;
+                m_candidateXY[2 * entry + 1] = y;
                 m_candidateHome[entry] = home;
             }
         }
@@ -277,8 +276,7 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         --top;
     m_blockTop[cell] = top;
 
-    const CandidateColumns columns{m_candidateX.data() + kColumnLead, m_candidateY.data() + kColumnLead,
-                                   m_candidateHome.data() + kColumnLead};
+    const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
     for (;;) {
         constexpr uint32_t room = COuterPairBatch::kCapacity;

@@ -87,8 +87,7 @@ private:
     std::vector<uint32_t> m_cellEnd;          // per cell: the end of its run in the cell-ordered copy
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
     std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
-    std::vector<float> m_candidateX;          // all blocks' lists, back to back: positions
-    std::vector<float> m_candidateY;
+    std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
     std::vector<uint32_t> m_candidateHome;    // and places in the cell-ordered copy
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
     std::vector<uint8_t> m_deadAtHome;        // the same per place in the cell-ordered copy
