@@ -26,7 +26,7 @@ struct InRangeHits {
 
 enum class CandidateScanPath { Portable, Sse2, Avx2 };
 
-// The most lanes a scan step fills: hit buffers need this much room past the count a scan is given.
+// The most hits a scan step packs; a scan takes a step only while that many still fit in its room.
 constexpr uint32_t kMaxScanLanes = 8;
 constexpr uint32_t kColumnLead = kMaxScanLanes;
 
@@ -43,8 +43,8 @@ const char* CandidateScanPathName(CandidateScanPath path);
 
 // The loop the portable path runs; inline, as callers also use it for lists too short to pay for a
 // vector path's call and set-up.
-inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
-                                const InRangeHits& hits, uint32_t room)
+inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
+                                       float ay, const InRangeHits& hits, uint32_t room)
 {
     uint32_t count = 0;
     uint32_t c = top;

@@ -34,9 +34,9 @@
 // slots below it; that happens only when a burst takes the last live particles.
 //
 // The buffers live in the object and are reused, so a frame without bursts allocates nothing once
-// the population has reached its size. They grow with the population only: at most about 160 bytes
-// a particle (nine list entries, the copy, the per-slot indices and flags) and a fixed batch, plus
-// the grid's cells, which are at most eight per particle.
+// the population has reached its size. They grow with the population only (by an eighth at a
+// time): about 160 bytes a particle (nine list entries of 12 bytes, the copy, the per-slot indices
+// and flags), a fixed batch, and the grid's cells, 16 bytes each and at most eight per particle.
 class CCulledPairPass {
 public:
     static constexpr float kMinCellSize = 50.0f;
