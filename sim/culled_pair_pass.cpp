@@ -276,13 +276,12 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         --top;
     m_blockTop[cell] = top;
 
+    if (top - begin < kMaxScanLanes)
+        return VisitShortList(outer, begin, top, dt, inner);
     const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
     for (;;) {
-        constexpr uint32_t room = COuterPairBatch::kCapacity;
-        const uint32_t hitCount = top - begin < kMaxScanLanes
-                                      ? ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, room)
-                                      : m_scan(columns, begin, top, a.x, a.y, hits, room);
+        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
         uint32_t innerHome = 0;
         const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, m_deadAtHome.data(), dt, innerHome);
         if (effect != PairEffect::None) {
@@ -292,6 +291,28 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         if (top == begin)
             return PairEffect::None;
     }
+}
+
+// A list shorter than a scan step, as in sparse worlds: each candidate in range straight to the
+// rules, with no staging.
+PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner)
+{
+    Particle& a = m_sorted[m_homeOfSlot[outer]];
+    const float* const xy = m_candidateXY.data() + 2 * kColumnLead;
+    const uint32_t* const homes = m_candidateHome.data() + kColumnLead;
+    for (uint32_t c = top; c-- > begin;) {
+        const float dx = xy[2 * c] - a.x;
+        const float dy = xy[2 * c + 1] - a.y;
+        const uint32_t home = homes[c];
+        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || m_deadAtHome[home])
+            continue;
+        const PairEffect effect = InteractPair(a, m_sorted[home], dt);
+        if (effect != PairEffect::None) {
+            inner = m_slotOfHome[home];
+            return effect;
+        }
+    }
+    return PairEffect::None;
 }
 
 // A particle made by a burst in this pass is an outer one only when the burst took the last live

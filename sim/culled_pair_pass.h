@@ -67,6 +67,7 @@ private:
     void CopyBackSorted(std::vector<Particle>& particles) const;
     uint32_t CellOf(float x, float y) const;
     PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
+    PairEffect VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner);
     PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     uint32_t PreviousLiveSlot(uint32_t slot) const;
     uint32_t NextLiveSlot(uint32_t slot) const;
