@@ -2,8 +2,6 @@
 
 #include "sim/pair_pass_reference.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,17 +26,51 @@ double AxisCount(double extent, double cellSize)
     return std::floor((usable ? extent : 0.0) / cellSize) + 1;
 }
 
+// Makes room for size elements with an eighth more to spare, rather than the vector's doubling,
+// so that a population growing by a few particles neither reallocates every frame nor leaves the
+// buffers with twice the room they need.
+template <typename T>
+void MakeRoom(std::vector<T>& buffer, std::size_t size)
+{
+    if (buffer.capacity() < size)
+        buffer.reserve(size + size / 8);
+}
+
+// Sets a reused buffer's size without giving back its room.
+template <typename T>
+void Resize(std::vector<T>& buffer, std::size_t size)
+{
+    MakeRoom(buffer, size);
+    buffer.resize(size);
+}
+
 // Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
 template <typename T>
 void EnsureSize(std::vector<T>& buffer, std::size_t size)
 {
     if (buffer.size() < size)
-        buffer.resize(size);
+        Resize(buffer, size);
 }
 
 } // namespace
 
-CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow) : m_plainLoopBelow(plainLoopBelow) {}
+CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow)
+    : m_plainLoopBelow(plainLoopBelow), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
+{
+}
+
+void CCulledPairPass::UseCandidateScan(CandidateScanPath path)
+{
+    m_scan = CandidateScanOf(path);
+}
+
+std::size_t CCulledPairPass::ReservedBytes() const
+{
+    const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
+    return bytes(m_cellOfSlot) + bytes(m_homeOfSlot) + bytes(m_slotOfHome) + bytes(m_sorted) + bytes(m_cellCounts) +
+           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_candidateXY) +
+           bytes(m_candidateHome) + bytes(m_dead) + bytes(m_deadAtHome) + m_batch.ReservedBytes();
+}
 
 void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)
 {
@@ -50,7 +82,10 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
+    MakeRoom(m_dead, n + kBurstParticleCount);
     m_dead.assign(n, 0);
+    MakeRoom(m_deadAtHome, n);
+    m_deadAtHome.assign(n, 0);
     bool anyRemoved = false;
 
     uint32_t outer = static_cast<uint32_t>(n - 1);
@@ -58,13 +93,14 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
         uint32_t inner = 0;
         const PairEffect effect = VisitOuter(particles, outer, dt, inner);
         if (effect == PairEffect::Fuse) {
-            m_dead[inner] = 1;
+            MarkDead(inner);
             anyRemoved = true;
         } else if (effect == PairEffect::Burst) {
             AppendBurstParticles(particles, BurstSeedOf(ParticleAt(particles, outer), ParticleAt(particles, inner)));
+            MakeRoom(m_dead, particles.size());
             m_dead.resize(particles.size(), 0);
-            m_dead[outer] = 1;
-            m_dead[inner] = 1;
+            MarkDead(outer);
+            MarkDead(inner);
             anyRemoved = true;
             outer = NextLiveSlot(outer);
         } else if (i > 1) {
@@ -105,8 +141,10 @@ void CCulledPairPass::ChooseCells(std::size_t particleCount, float worldWidth, f
 
 void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particles)
 {
-    m_cellCounts.assign(static_cast<std::size_t>(m_columns + 2) * (m_rows + 2), 0);
-    m_cellOfSlot.resize(particles.size());
+    const std::size_t cells = static_cast<std::size_t>(m_columns + 2) * (m_rows + 2);
+    MakeRoom(m_cellCounts, cells);
+    m_cellCounts.assign(cells, 0);
+    Resize(m_cellOfSlot, particles.size());
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
         const uint32_t cell = CellOf(particles[slot].x, particles[slot].y);
         m_cellOfSlot[slot] = cell;
@@ -122,7 +160,6 @@ void CCulledPairPass::LayOutBlocks()
     EnsureSize(m_blockBegin, cells);
     EnsureSize(m_blockTop, cells);
     uint32_t total = 0;
-    m_maxBlockSize = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         uint32_t blockCount = 0;
         if (m_cellCounts[cell] > 0)
@@ -131,13 +168,12 @@ void CCulledPairPass::LayOutBlocks()
         m_blockBegin[cell] = total;
         m_blockTop[cell] = total;
         total += blockCount;
-        m_maxBlockSize = std::max(m_maxBlockSize, blockCount);
     }
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
-    const std::size_t particleCount = m_cellOfSlot.size();
-    EnsureSize(m_candidates, std::max<std::size_t>(total, 9 * particleCount));
-    m_batch.Reserve(std::max<std::size_t>(m_maxBlockSize, particleCount));
+    const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size());
+    EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
+    EnsureSize(m_candidateHome, kColumnLead + entries);
 }
 
 // Counting sort of the particles by cell (stable, so each cell keeps ascending slot order).
@@ -150,12 +186,14 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
         m_cellEnd[cell] = total;
         total += m_cellCounts[cell];
     }
-    m_homeOfSlot.resize(particles.size());
+    Resize(m_homeOfSlot, particles.size());
+    Resize(m_slotOfHome, particles.size());
     EnsureSize(m_sorted, particles.size());
     // Filling each cell moves its entry from the cell's start to its end.
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
         const uint32_t home = m_cellEnd[m_cellOfSlot[slot]]++;
         m_homeOfSlot[slot] = home;
+        m_slotOfHome[home] = static_cast<uint32_t>(slot);
         m_sorted[home] = particles[slot];
     }
 }
@@ -164,13 +202,18 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
 void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 {
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
-        const Candidate candidate{particles[slot].x, particles[slot].y, static_cast<uint32_t>(slot),
-                                  m_homeOfSlot[slot]};
+        const float x = particles[slot].x;
+        const float y = particles[slot].y;
+        const uint32_t home = m_homeOfSlot[slot];
         const uint32_t cell = m_cellOfSlot[slot];
         for (int32_t offset : m_neighbourOffsets) {
             const uint32_t neighbour = cell + offset;
-            if (m_cellCounts[neighbour] > 0)
-                m_candidates[m_blockTop[neighbour]++] = candidate;
+            if (m_cellCounts[neighbour] > 0) {
+                const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
+                m_candidateXY[2 * entry] = x;
+                m_candidateXY[2 * entry + 1] = y;
+                m_candidateHome[entry] = home;
+            }
         }
     }
     m_gridSlotCount = static_cast<uint32_t>(particles.size());
@@ -190,7 +233,7 @@ void CCulledPairPass::PrefetchBlockOf(uint32_t slot) const
         const char* begin = reinterpret_cast<const char*>(m_sorted.data() + (m_cellEnd[first] - m_cellCounts[first]));
         const char* end = reinterpret_cast<const char*>(m_sorted.data() + m_cellEnd[last]);
         for (const char* line = begin; line < end; line += kLine)
-            _mm_prefetch(line, _MM_HINT_T0);
+            __builtin_prefetch(line, 0, 3);
     }
 }
 
@@ -214,28 +257,6 @@ uint32_t CCulledPairPass::CellOf(float x, float y) const
     return (row + 1) * (m_columns + 2) + column + 1;
 }
 
-// Lists in the batch the candidates within range of (ax, ay) with their offsets, walking the
-// candidates from the last to the first. Branch-free, as about two in three candidates miss.
-uint32_t CCulledPairPass::CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay)
-{
-    uint32_t* const slots = m_batch.CandidateSlots();
-    Particle** const homes = m_batch.CandidateParticles();
-    float* const dxs = m_batch.CandidateDx();
-    float* const dys = m_batch.CandidateDy();
-    Particle* const sorted = m_sorted.data();
-    uint32_t count = 0;
-    for (const Candidate* candidate = last; candidate-- != first;) {
-        const float dx = candidate->x - ax;
-        const float dy = candidate->y - ay;
-        slots[count] = candidate->slot;
-        homes[count] = sorted + candidate->home;
-        dxs[count] = dx;
-        dys[count] = dy;
-        count += dx * dx + dy * dy <= kInteractionRangeSquared;
-    }
-    return count;
-}
-
 // Visits the outer particle with every live particle below it within range, in descending index
 // order. Returns the first fusion or burst, with its inner slot, which ends the visit.
 PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner)
@@ -251,12 +272,47 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     const uint32_t cell = m_cellOfSlot[outer];
     const uint32_t begin = m_blockBegin[cell];
     uint32_t top = m_blockTop[cell];
-    while (top > begin && m_candidates[top - 1].slot >= outer)
+    while (top > begin && m_slotOfHome[m_candidateHome[kColumnLead + top - 1]] >= outer)
         --top;
     m_blockTop[cell] = top;
 
-    const uint32_t hitCount = CollectInRange(m_candidates.data() + begin, m_candidates.data() + top, a.x, a.y);
-    return m_batch.Visit(a, hitCount, m_dead.data(), dt, inner);
+    if (top - begin < kMaxScanLanes)
+        return VisitShortList(outer, begin, top, dt, inner);
+    const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
+    const InRangeHits& hits = m_batch.Candidates();
+    for (;;) {
+        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
+        uint32_t innerHome = 0;
+        const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, m_deadAtHome.data(), dt, innerHome);
+        if (effect != PairEffect::None) {
+            inner = m_slotOfHome[innerHome];
+            return effect;
+        }
+        if (top == begin)
+            return PairEffect::None;
+    }
+}
+
+// A list shorter than a scan step, as in sparse worlds: each candidate in range straight to the
+// rules, with no staging.
+PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner)
+{
+    Particle& a = m_sorted[m_homeOfSlot[outer]];
+    const float* const xy = m_candidateXY.data() + 2 * kColumnLead;
+    const uint32_t* const homes = m_candidateHome.data() + kColumnLead;
+    for (uint32_t c = top; c-- > begin;) {
+        const float dx = xy[2 * c] - a.x;
+        const float dy = xy[2 * c + 1] - a.y;
+        const uint32_t home = homes[c];
+        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || m_deadAtHome[home])
+            continue;
+        const PairEffect effect = InteractPair(a, m_sorted[home], dt);
+        if (effect != PairEffect::None) {
+            inner = m_slotOfHome[home];
+            return effect;
+        }
+    }
+    return PairEffect::None;
 }
 
 // A particle made by a burst in this pass is an outer one only when the burst took the last live
@@ -264,24 +320,17 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
 PairEffect CCulledPairPass::VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt,
                                              uint32_t& inner)
 {
-    m_batch.Reserve(outer);
-    uint32_t* const slots = m_batch.CandidateSlots();
-    Particle** const candidates = m_batch.CandidateParticles();
-    float* const dxs = m_batch.CandidateDx();
-    float* const dys = m_batch.CandidateDy();
     Particle& a = ParticleAt(particles, outer);
-    uint32_t count = 0;
     for (uint32_t slot = outer; slot-- > 0;) {
-        Particle& b = ParticleAt(particles, slot);
-        const float dx = b.x - a.x;
-        const float dy = b.y - a.y;
-        slots[count] = slot;
-        candidates[count] = &b;
-        dxs[count] = dx;
-        dys[count] = dy;
-        count += dx * dx + dy * dy <= kInteractionRangeSquared;
+        if (m_dead[slot])
+            continue;
+        const PairEffect effect = InteractPair(a, ParticleAt(particles, slot), dt);
+        if (effect != PairEffect::None) {
+            inner = slot;
+            return effect;
+        }
     }
-    return m_batch.Visit(a, count, m_dead.data(), dt, inner);
+    return PairEffect::None;
 }
 
 uint32_t CCulledPairPass::PreviousLiveSlot(uint32_t slot) const
@@ -298,6 +347,13 @@ uint32_t CCulledPairPass::NextLiveSlot(uint32_t slot) const
         ++slot;
     while (m_dead[slot]);
     return slot;
+}
+
+void CCulledPairPass::MarkDead(uint32_t slot)
+{
+    m_dead[slot] = 1;
+    if (slot < m_gridSlotCount)
+        m_deadAtHome[m_homeOfSlot[slot]] = 1;
 }
 
 void CCulledPairPass::RemoveDeadSlots(std::vector<Particle>& particles) const

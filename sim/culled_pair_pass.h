@@ -2,6 +2,7 @@
 // results as the plain double loop (PairPassReference), skipping pairs too far apart to interact.
 #pragma once
 
+#include "sim/candidate_scan.h"
 #include "sim/outer_pair_batch.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle.h"
@@ -19,8 +20,10 @@
 //
 // The pass works on a copy of the particles sorted by cell, so the particles an outer one meets lie
 // close together in memory (its 3 x 3 block is three runs of the copy); the copy goes back to the
-// array at the end. Particles made by bursts are not in the grid and stay in the array. Each outer
-// particle's in-range candidates go to a COuterPairBatch, which visits them in order.
+// array at the end. Particles made by bursts are not in the grid and stay in the array. The blocks'
+// lists are columns of position and place in the copy (12 bytes an entry); a candidate scan (see
+// candidate_scan.h) packs an outer particle's in-range candidates into a COuterPairBatch, which
+// visits them in order, a fixed-size chunk at a time.
 //
 // Fusions and bursts are applied lazily: a removed particle is marked dead in its slot, burst
 // particles are appended at once, and the array is compacted once at the end, which yields the
@@ -31,7 +34,9 @@
 // slots below it; that happens only when a burst takes the last live particles.
 //
 // The buffers live in the object and are reused, so a frame without bursts allocates nothing once
-// the population has reached its size.
+// the population has reached its size. They grow with the population only (by an eighth at a
+// time): about 160 bytes a particle (nine list entries of 12 bytes, the copy, the per-slot indices
+// and flags), a fixed batch, and the grid's cells, 16 bytes each and at most eight per particle.
 class CCulledPairPass {
 public:
     static constexpr float kMinCellSize = 50.0f;
@@ -44,14 +49,13 @@ public:
     // it fall into the border cells).
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
-private:
-    struct Candidate {
-        float x;
-        float y;
-        uint32_t slot;
-        uint32_t home; // index in the cell-ordered copy
-    };
+    // The candidate scan to use, one of AvailableCandidateScanPaths() (the last one unless told).
+    void UseCandidateScan(CandidateScanPath path);
 
+    // Bytes the pass's buffers hold between frames.
+    std::size_t ReservedBytes() const;
+
+private:
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     void ChooseCells(std::size_t particleCount, float worldWidth, float worldHeight);
     void CountParticlesPerCell(const std::vector<Particle>& particles);
@@ -62,11 +66,12 @@ private:
     Particle& ParticleAt(std::vector<Particle>& particles, uint32_t slot);
     void CopyBackSorted(std::vector<Particle>& particles) const;
     uint32_t CellOf(float x, float y) const;
-    uint32_t CollectInRange(const Candidate* first, const Candidate* last, float ax, float ay);
     PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
+    PairEffect VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner);
     PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     uint32_t PreviousLiveSlot(uint32_t slot) const;
     uint32_t NextLiveSlot(uint32_t slot) const;
+    void MarkDead(uint32_t slot);
     void RemoveDeadSlots(std::vector<Particle>& particles) const;
 
     std::size_t m_plainLoopBelow;
@@ -77,13 +82,16 @@ private:
     uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
     std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
     std::vector<uint32_t> m_homeOfSlot;       // place of each grid slot in the cell-ordered copy
+    std::vector<uint32_t> m_slotOfHome;       // and the other way round
     std::vector<Particle> m_sorted;           // the grid's particles in cell order, changed in place
     std::vector<uint32_t> m_cellCounts;       // particles per cell (with the empty ring)
     std::vector<uint32_t> m_cellEnd;          // per cell: the end of its run in the cell-ordered copy
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
     std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
-    std::vector<Candidate> m_candidates;      // all blocks' lists, back to back
+    std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
+    std::vector<uint32_t> m_candidateHome;    // and places in the cell-ordered copy
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
+    std::vector<uint8_t> m_deadAtHome;        // the same per place in the cell-ordered copy
     COuterPairBatch m_batch;                  // the outer particle's candidates within range
-    uint32_t m_maxBlockSize = 0;
+    CandidateScan m_scan;
 };

@@ -1,97 +1,89 @@
 #include "sim/outer_pair_batch.h"
 
-#include <emmintrin.h>
+#include "sim/vector_lanes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-template <typename T>
-void EnsureSize(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.size() < size)
-        buffer.resize(size);
-}
-
 // A velocity as two doubles (vx, vy), exactly the floats it holds.
-__m128d LoadVelocity(const Particle& particle)
+Double2 LoadVelocity(const Particle& particle)
 {
-    return _mm_cvtps_pd(_mm_setr_ps(particle.vx, particle.vy, 0.0f, 0.0f));
+    return FromFloats(particle.vx, particle.vy);
 }
 
-void StoreVelocity(Particle& particle, __m128d velocity)
+void StoreVelocity(Particle& particle, Double2 velocity)
 {
-    const __m128 rounded = _mm_cvtpd_ps(velocity);
-    particle.vx = _mm_cvtss_f32(rounded);
-    particle.vy = _mm_cvtss_f32(_mm_shuffle_ps(rounded, rounded, 1));
+    ToFloats(velocity, particle.vx, particle.vy);
 }
 
-// Each component stored as a float and read back, as after every velocity update.
-__m128d RoundToFloats(__m128d velocity)
+Double2 LoadOffset(const COuterPairBatch::Offset& offset)
 {
-    return _mm_cvtps_pd(_mm_cvtpd_ps(velocity));
+    return LoadAligned(offset.xy);
 }
 
-__m128d Select(__m128d mask, __m128d ifSet, __m128d ifClear)
+void StoreOffset(COuterPairBatch::Offset& offset, Double2 value)
 {
-    return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
+    StoreAligned(offset.xy, value);
 }
 
-__m128d LoadOffset(const void* offset)
-{
-    return _mm_load_pd(static_cast<const double*>(offset));
-}
-
-// Per pair kind, other (0) or bonded (1): the distance floor, what sqrt is taken of (L - offset;
-// L - 0.0 is L) and the range of effect.
-constexpr double kFloor[2] = {20.0, 36.0};
-constexpr double kRootOffset[2] = {16.0, 0.0};
-constexpr float kRange[2] = {40.0f, 48.0f};
 
 constexpr uint32_t kDistanceLanes = 4;
 constexpr uint32_t kItemLanes = 2;
+constexpr uint32_t kPrefetchAhead = 8;
 
 } // namespace
 
-void COuterPairBatch::Reserve(std::size_t candidates)
+COuterPairBatch::COuterPairBatch()
 {
-    const std::size_t padded = candidates + kDistanceLanes;
-    EnsureSize(m_candidateSlot, padded);
-    EnsureSize(m_candidateParticle, padded);
-    EnsureSize(m_candidateDx, padded);
-    EnsureSize(m_candidateDy, padded);
-    EnsureSize(m_candidateDist, padded);
-    EnsureSize(m_itemParticle, padded);
-    EnsureSize(m_itemOffset, padded);
-    EnsureSize(m_itemL, padded);
-    EnsureSize(m_itemRootOf, padded);
-    EnsureSize(m_itemAgeWeight, padded);
-    EnsureSize(m_itemBoost, padded);
-    EnsureSize(m_itemAttracts, padded);
-    EnsureSize(m_itemSwirls, padded);
-    EnsureSize(m_attractionItems, padded);
-    EnsureSize(m_shove, padded);
-    EnsureSize(m_swirlA, padded);
-    EnsureSize(m_swirlB, padded);
-    EnsureSize(m_dragFactor, padded);
+    // The distance stage reads four candidates at a time, and the item stages two items.
+    const std::size_t candidates = kCapacity + kDistanceLanes;
+    m_candidateDx.resize(candidates);
+    m_candidateDy.resize(candidates);
+    m_candidateDistanceSquared.resize(candidates);
+    m_candidatePlace.resize(candidates);
+    m_candidateDist.resize(candidates);
+    m_candidates = InRangeHits{m_candidateDx.data(), m_candidateDy.data(), m_candidateDistanceSquared.data(),
+                               m_candidatePlace.data()};
+    const std::size_t items = kCapacity + kItemLanes;
+    m_itemParticle.resize(items);
+    m_itemOffset.resize(items);
+    m_itemDist.resize(items);
+    m_itemAgeSum.resize(items);
+    m_itemL.resize(items);
+    m_itemAttracts.resize(items);
+    m_attractionItems.resize(items);
+    m_shove.resize(items);
+    m_swirlA.resize(items);
+    m_swirlB.resize(items);
+    m_dragFactor.resize(items);
 }
 
-PairEffect COuterPairBatch::Visit(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt,
-                                  uint32_t& inner)
+std::size_t COuterPairBatch::ReservedBytes() const
+{
+    const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
+    return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidatePlace) +
+           bytes(m_candidateDist) + bytes(m_itemParticle) + bytes(m_itemOffset) + bytes(m_itemDist) +
+           bytes(m_itemAgeSum) + bytes(m_itemL) + bytes(m_itemAttracts) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
+           bytes(m_dragFactor);
+}
+
+PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+                                  double dt, uint32_t& innerPlace)
 {
     if (candidateCount < kBatchFrom)
-        return VisitOneByOne(a, candidateCount, dead, dt, inner);
+        return VisitOneByOne(particles, a, candidateCount, deadAt, dt, innerPlace);
     ComputeDistances(candidateCount);
     uint32_t endCandidate = candidateCount;
-    const uint32_t itemCount = Classify(a, candidateCount, dead, endCandidate);
+    const uint32_t itemCount = Classify(particles, a, candidateCount, deadAt, endCandidate);
     ComputeShoves(itemCount, dt);
     ComputeSwirlsAndDrags(dt);
     Apply(a, itemCount);
     if (endCandidate == candidateCount)
         return PairEffect::None;
-    inner = m_candidateSlot[endCandidate];
-    const Particle& b = *m_candidateParticle[endCandidate];
+    innerPlace = m_candidatePlace[endCandidate];
+    const Particle& b = particles[innerPlace];
     if (a.kind + b.kind == 2 * White)
         return PairEffect::Burst;
     a.kind |= b.kind;
@@ -99,15 +91,16 @@ PairEffect COuterPairBatch::Visit(Particle& a, uint32_t candidateCount, const ui
 }
 
 // A short list costs more to stage than it saves: each pair by the rules themselves.
-PairEffect COuterPairBatch::VisitOneByOne(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt,
-                                          uint32_t& inner) const
+PairEffect COuterPairBatch::VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount,
+                                          const uint8_t* deadAt, double dt, uint32_t& innerPlace) const
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
-        if (dead[m_candidateSlot[c]])
+        const uint32_t place = m_candidatePlace[c];
+        if (deadAt[place])
             continue;
-        const PairEffect effect = InteractPair(a, *m_candidateParticle[c], dt);
+        const PairEffect effect = InteractPair(a, particles[place], dt);
         if (effect != PairEffect::None) {
-            inner = m_candidateSlot[c];
+            innerPlace = place;
             return effect;
         }
     }
@@ -117,66 +110,57 @@ PairEffect COuterPairBatch::VisitOneByOne(Particle& a, uint32_t candidateCount, 
 // dist = sqrtf(dx * dx + dy * dy) for four candidates at a time; the lanes past the end hold zeros.
 void COuterPairBatch::ComputeDistances(uint32_t candidateCount)
 {
-    for (uint32_t lane = 0; lane < kDistanceLanes; ++lane) {
-        m_candidateDx[candidateCount + lane] = 0.0f;
-        m_candidateDy[candidateCount + lane] = 0.0f;
-    }
-    for (uint32_t c = 0; c < candidateCount; c += kDistanceLanes) {
-        const __m128 dx = _mm_loadu_ps(&m_candidateDx[c]);
-        const __m128 dy = _mm_loadu_ps(&m_candidateDy[c]);
-        _mm_storeu_ps(&m_candidateDist[c], _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))));
-    }
+    for (uint32_t lane = 0; lane < kDistanceLanes; ++lane)
+        m_candidateDistanceSquared[candidateCount + lane] = 0.0f;
+    for (uint32_t c = 0; c < candidateCount; c += kDistanceLanes)
+        SqrtFloat4(&m_candidateDistanceSquared[c], &m_candidateDist[c]);
 }
 
 // Sorts the live candidates into pairs that do nothing (dropped), pairs that change velocities
 // (the items) and the first fusion or burst, where the visit ends. Returns the item count.
-uint32_t COuterPairBatch::Classify(const Particle& a, uint32_t candidateCount, const uint8_t* dead,
-                                   uint32_t& endCandidate)
+uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint32_t candidateCount,
+                                   const uint8_t* deadAt, uint32_t& endCandidate)
 {
     const bool aMature = a.age > 2;
     const double ta = a.age < 2 ? a.age : 2.0;
     // Plain pointers: the compiler cannot tell that the stores leave the buffers' own pointers alone.
-    const uint32_t* const slots = m_candidateSlot.data();
-    Particle* const* const candidates = m_candidateParticle.data();
+    const uint32_t* const places = m_candidatePlace.data();
     const float* const dists = m_candidateDist.data();
     const float* const dxs = m_candidateDx.data();
     const float* const dys = m_candidateDy.data();
     Particle** const itemParticle = m_itemParticle.data();
     Offset* const itemOffset = m_itemOffset.data();
-    double* const itemL = m_itemL.data();
-    double* const itemRootOf = m_itemRootOf.data();
-    double* const itemAgeWeight = m_itemAgeWeight.data();
-    double* const itemBoost = m_itemBoost.data();
+    double* const itemDist = m_itemDist.data();
+    double* const itemAgeSum = m_itemAgeSum.data();
     uint64_t* const itemAttracts = m_itemAttracts.data();
-    uint8_t* const itemSwirls = m_itemSwirls.data();
     uint32_t* const attractionItems = m_attractionItems.data();
     uint32_t itemCount = 0;
     uint32_t attractionCount = 0;
     for (uint32_t c = 0; c < candidateCount; ++c) {
-        if (dead[slots[c]])
+        // The inner particles' ages and kinds are the stage's slowest loads: ask for them early.
+        if (c + kPrefetchAhead < candidateCount)
+            __builtin_prefetch(particles + places[c + kPrefetchAhead]);
+        if (deadAt[places[c]])
             continue;
-        Particle* const b = candidates[c];
+        Particle* const b = particles + places[c];
         const float dist = dists[c];
         const bool bonds = aMature & (b->age > 2) & AreCompatible(a.kind, b->kind);
         if (bonds && dist < 3) {
             endCandidate = c;
             break;
         }
-        // The bonded and the other case chosen by table and max, not by branches, as the two mix
-        // unpredictably: L = max(floor, dist), as dist < floor ? floor : dist.
+        // Bonded or not is a mask for the later stages, which pick floors and factors by it in
+        // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
-        const double L = std::max(kFloor[choice], static_cast<double>(dist));
         const double tb = b->age < 2 ? b->age : 2.0;
         itemParticle[itemCount] = b;
-        itemOffset[itemCount] = Offset{static_cast<double>(dxs[c]), static_cast<double>(dys[c])};
-        itemL[itemCount] = L;
-        itemRootOf[itemCount] = L - kRootOffset[choice];
-        itemAgeWeight[itemCount] = (ta + tb) * (-25);
-        itemBoost[itemCount] = L < 32 ? 10.0 : 1.0;
+        itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
+        itemDist[itemCount] = dist;
+        itemAgeSum[itemCount] = ta + tb;
         itemAttracts[itemCount] = -static_cast<uint64_t>(choice);
-        itemSwirls[itemCount] = dist > 12;
         attractionItems[attractionCount] = itemCount;
-        const bool acts = dist <= kRange[choice];
+        // Within 40 every pair acts, within 48 the bonded ones.
+        const bool acts = (dist <= 40.0f) | (choice & (dist <= 48.0f));
         attractionCount += choice & acts;
         itemCount += acts;
     }
@@ -190,28 +174,29 @@ uint32_t COuterPairBatch::Classify(const Particle& a, uint32_t candidateCount, c
 void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
 {
     if (itemCount % kItemLanes != 0) {
-        m_itemOffset[itemCount] = Offset{0.0, 0.0};
-        m_itemL[itemCount] = 1.0;
-        m_itemRootOf[itemCount] = 1.0;
-        m_itemAgeWeight[itemCount] = 0.0;
-        m_itemBoost[itemCount] = 1.0;
+        m_itemOffset[itemCount] = Offset{{0.0, 0.0}};
+        m_itemDist[itemCount] = 0.0;
+        m_itemAgeSum[itemCount] = 0.0;
         m_itemAttracts[itemCount] = 0;
     }
-    const __m128d dtLanes = _mm_set1_pd(dt);
-    const __m128d kLanes = _mm_set1_pd(25 * dt);
+    const Double2 dtLanes = Broadcast(dt);
+    const Double2 kLanes = Broadcast(25 * dt);
     for (uint32_t i = 0; i < itemCount; i += kItemLanes) {
-        const __m128d root = _mm_sqrt_pd(_mm_loadu_pd(&m_itemRootOf[i]));
-        const __m128d w = _mm_mul_pd(_mm_div_pd(_mm_loadu_pd(&m_itemAgeWeight[i]), root), dtLanes);
-        const __m128d boostedW = _mm_mul_pd(_mm_loadu_pd(&m_itemBoost[i]), w);
-        __m128d attracts;
-        std::memcpy(&attracts, &m_itemAttracts[i], sizeof(attracts));
-        const __m128d factor = Select(attracts, kLanes, boostedW);
-        const __m128d divisor = Select(attracts, root, _mm_loadu_pd(&m_itemL[i]));
+        // The floor is 36 for an attraction and 20 for a repulsion, which takes sqrt of L - 16
+        // (an attraction's L - 0.0 is L); L = max(floor, dist) is dist > floor ? dist : floor.
+        const uint64_t* attracts = &m_itemAttracts[i];
+        const Double2 L = Max(Load(&m_itemDist[i]), Select(attracts, Broadcast(36.0), Broadcast(20.0)));
+        Store(&m_itemL[i], L);
+        const Double2 root = Sqrt(L - Select(attracts, Broadcast(0.0), Broadcast(16.0)));
+        const Double2 ageWeight = Load(&m_itemAgeSum[i]) * Broadcast(-25.0);
+        const Double2 w = (ageWeight / root) * dtLanes;
+        const Double2 boostedW = SelectWhere(L < Broadcast(32.0), Broadcast(10.0), Broadcast(1.0)) * w;
+        const Double2 factor = Select(attracts, kLanes, boostedW);
+        const Double2 divisor = Select(attracts, root, L);
         for (uint32_t lane = 0; lane < kItemLanes; ++lane) {
-            const __m128d f = lane == 0 ? _mm_unpacklo_pd(factor, factor) : _mm_unpackhi_pd(factor, factor);
-            const __m128d q = lane == 0 ? _mm_unpacklo_pd(divisor, divisor) : _mm_unpackhi_pd(divisor, divisor);
-            const __m128d shove = _mm_div_pd(_mm_mul_pd(LoadOffset(&m_itemOffset[i + lane]), f), q);
-            _mm_store_pd(&m_shove[i + lane].dx, shove);
+            const Double2 f = lane == 0 ? LowInBoth(factor) : HighInBoth(factor);
+            const Double2 q = lane == 0 ? LowInBoth(divisor) : HighInBoth(divisor);
+            StoreOffset(m_shove[i + lane], (LoadOffset(m_itemOffset[i + lane]) * f) / q);
         }
     }
 }
@@ -221,40 +206,38 @@ void COuterPairBatch::ComputeShoves(uint32_t itemCount, double dt)
 void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
 {
     const double k = 25 * dt;
-    const __m128d signFlipX = _mm_set_pd(0.0, -0.0);
-    const __m128d signFlipY = _mm_set_pd(-0.0, 0.0);
-    const __m128d none = _mm_set1_pd(-0.0);
+    const Double2 signFlipX = Lanes(-0.0, 0.0);
+    const Double2 signFlipY = Lanes(0.0, -0.0);
+    const Double2 none = Broadcast(-0.0);
     for (uint32_t n = 0; n < m_attractionCount; ++n) {
         const uint32_t i = m_attractionItems[n];
         const double L = m_itemL[i];
         const bool far = L > 40;
-        const __m128d ck = _mm_set1_pd((far ? 1.0 : 1.5) * k);
-        const __m128d offset = LoadOffset(&m_itemOffset[i]);
-        const __m128d swapped = _mm_shuffle_pd(offset, offset, 1);
-        const __m128d swirl = _mm_div_pd(_mm_mul_pd(ck, swapped), _mm_set1_pd(L));
-        const bool swirls = m_itemSwirls[i] != 0;
-        _mm_store_pd(&m_swirlA[i].dx, swirls ? _mm_xor_pd(swirl, signFlipY) : none);
-        _mm_store_pd(&m_swirlB[i].dx, swirls ? _mm_xor_pd(swirl, signFlipX) : none);
+        const Double2 ck = Broadcast((far ? 1.0 : 1.5) * k);
+        const Double2 swirl = (ck * Swapped(LoadOffset(m_itemOffset[i]))) / Broadcast(L);
+        const bool swirls = m_itemDist[i] > 12;
+        StoreOffset(m_swirlA[i], swirls ? swirl ^ signFlipY : none);
+        StoreOffset(m_swirlB[i], swirls ? swirl ^ signFlipX : none);
         m_dragFactor[i] = (far ? 0.5 : 0.9) * dt;
     }
 }
 
 // The velocity updates in visiting order: A's velocity carries from item to item.
-void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
+SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
 {
-    __m128d va = LoadVelocity(a);
+    Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {
         Particle& b = *m_itemParticle[i];
-        __m128d vb = LoadVelocity(b);
-        const __m128d shove = LoadOffset(&m_shove[i]);
-        va = RoundToFloats(_mm_add_pd(va, shove));
-        vb = RoundToFloats(_mm_sub_pd(vb, shove));
+        Double2 vb = LoadVelocity(b);
+        const Double2 shove = LoadOffset(m_shove[i]);
+        va = RoundToFloats(va + shove);
+        vb = RoundToFloats(vb - shove);
         if (m_itemAttracts[i]) {
-            va = RoundToFloats(_mm_add_pd(va, LoadOffset(&m_swirlA[i])));
-            vb = RoundToFloats(_mm_add_pd(vb, LoadOffset(&m_swirlB[i])));
-            const __m128d f = _mm_set1_pd(m_dragFactor[i]);
-            va = RoundToFloats(_mm_sub_pd(va, _mm_mul_pd(f, va)));
-            vb = RoundToFloats(_mm_sub_pd(vb, _mm_mul_pd(f, vb)));
+            va = RoundToFloats(va + LoadOffset(m_swirlA[i]));
+            vb = RoundToFloats(vb + LoadOffset(m_swirlB[i]));
+            const Double2 f = Broadcast(m_dragFactor[i]);
+            va = RoundToFloats(va - f * va);
+            vb = RoundToFloats(vb - f * vb);
         }
         StoreVelocity(b, vb);
     }

@@ -2,10 +2,13 @@
 // positions, ages and kinds, which no visit changes, and on velocities, which each visit changes.
 // So the batch first classifies every pair and works out its velocity changes (vectorised, two
 // pairs or two components at a time), and only then applies them pair by pair in visiting order.
+// A long list is visited in chunks of at most kCapacity candidates, one after another, so the
+// batch's buffers have a fixed size whatever the population.
 // The arithmetic is the per-pair rules' own (same operations, types and order, no fused or
 // reassociated steps), so the results match InteractPair bit for bit.
 #pragma once
 
+#include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle.h"
 
@@ -18,54 +21,57 @@ public:
     // Lists shorter than this are visited pair by pair with InteractPair.
     static constexpr uint32_t kBatchFrom = 16;
 
-    // Makes room for this many candidates; the candidate buffers below hold at least that many.
-    void Reserve(std::size_t candidates);
+    // The most candidates one visit takes.
+    static constexpr uint32_t kCapacity = 256;
 
-    // The caller lists the candidates here in visiting order: each one's slot, where its particle
-    // is kept during the pass, and its offset from A (candidate position minus A's position, as
-    // floats). Dead slots may be listed; they are skipped.
-    uint32_t* CandidateSlots() { return m_candidateSlot.data(); }
-    Particle** CandidateParticles() { return m_candidateParticle.data(); }
-    float* CandidateDx() { return m_candidateDx.data(); }
-    float* CandidateDy() { return m_candidateDy.data(); }
+    COuterPairBatch();
 
-    // Visits the outer particle with the first candidateCount candidates. Returns the first fusion
-    // or burst, with its inner slot, which ends the visit; on a fusion A has taken B's kind bits.
-    // dt must keep 25 * dt finite (see CCulledPairPass::Run).
-    PairEffect Visit(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt, uint32_t& inner);
+    // The caller lists up to kCapacity candidates here in visiting order (a candidate scan's
+    // output): each one's place in the particle copy the pass works on, its offset from A
+    // (candidate position minus A's position, as floats) and its squared distance. Candidates whose
+    // place is marked dead may be listed; they are skipped.
+    const InRangeHits& Candidates() const { return m_candidates; }
 
-private:
+    // Visits the outer particle with the first candidateCount candidates, which lie in particles.
+    // Returns the first fusion or burst, with the inner particle's place, which ends the visit; on a
+    // fusion A has taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
+    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt, double dt,
+                     uint32_t& innerPlace);
+
+    // Bytes the buffers hold.
+    std::size_t ReservedBytes() const;
+
     // An x, y pair of doubles (an offset or a velocity change), aligned for two-lane loads.
     struct alignas(16) Offset {
-        double dx;
-        double dy;
+        double xy[2];
     };
 
-    PairEffect VisitOneByOne(Particle& a, uint32_t candidateCount, const uint8_t* dead, double dt,
-                             uint32_t& inner) const;
+private:
+    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+                             double dt, uint32_t& innerPlace) const;
     void ComputeDistances(uint32_t candidateCount);
-    uint32_t Classify(const Particle& a, uint32_t candidateCount, const uint8_t* dead, uint32_t& endCandidate);
+    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+                      uint32_t& endCandidate);
     void ComputeShoves(uint32_t itemCount, double dt);
     void ComputeSwirlsAndDrags(double dt);
     void Apply(Particle& a, uint32_t itemCount) const;
 
-    // Candidates, padded for the four-wide distance stage.
-    std::vector<uint32_t> m_candidateSlot;
-    std::vector<Particle*> m_candidateParticle;
+    // Candidates, with room for a scan's last step and padded for the four-wide distance stage.
     std::vector<float> m_candidateDx;
     std::vector<float> m_candidateDy;
+    std::vector<float> m_candidateDistanceSquared;
+    std::vector<uint32_t> m_candidatePlace;
+    InRangeHits m_candidates;
     std::vector<float> m_candidateDist;
 
     // Items: the pairs that change velocities (repulsions, and attractions with swirl and drag), in
     // visiting order, padded for the two-wide stages.
     std::vector<Particle*> m_itemParticle;
     std::vector<Offset> m_itemOffset;      // dx, dy as doubles
-    std::vector<double> m_itemL;           // the floored distance
-    std::vector<double> m_itemRootOf;      // L for an attraction, L - 16 for a repulsion
-    std::vector<double> m_itemAgeWeight;   // repulsion: (ta + tb) * (-25)
-    std::vector<double> m_itemBoost;       // repulsion: 10 when L < 32, else 1
+    std::vector<double> m_itemDist;        // the distance
+    std::vector<double> m_itemAgeSum;      // repulsion: ta + tb
+    std::vector<double> m_itemL;           // the floored distance (worked out with the shoves)
     std::vector<uint64_t> m_itemAttracts;  // all bits set for an attraction
-    std::vector<uint8_t> m_itemSwirls;     // attraction: the raw distance is above 12
     std::vector<uint32_t> m_attractionItems; // the items that attract, ascending
     uint32_t m_attractionCount = 0;
 

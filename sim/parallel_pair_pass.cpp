@@ -3,7 +3,7 @@
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
 
-#if defined(__SSE2__)
+#if SPARKDRIFT_VECTOR_PATHS
 #include <emmintrin.h>
 #endif
 
@@ -478,7 +478,7 @@ void CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) 
 // visits at a time: each lane rounds exactly as the scalar operation.
 void CParallelPairPass::ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms)
 {
-#if defined(__SSE2__)
+#if SPARKDRIFT_VECTOR_PATHS
     for (; begin + 2 <= end; begin += 2)
         ComputeTwoTerms(scratch, begin, dt, terms);
 #endif
@@ -508,7 +508,7 @@ void CParallelPairPass::ComputeTerms(const Scratch& scratch, std::size_t begin, 
     }
 }
 
-#if defined(__SSE2__)
+#if SPARKDRIFT_VECTOR_PATHS
 void CParallelPairPass::ComputeTwoTerms(const Scratch& scratch, std::size_t i, double dt, Terms* terms)
 {
     const auto select = [](__m128d mask, __m128d yes, __m128d no) {

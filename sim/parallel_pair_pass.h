@@ -134,7 +134,7 @@ private:
     static void ReservePairs(Scratch& scratch, std::size_t count);
     void DescribePairs(const Particle& folded, Scratch& scratch) const;
     static void ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms);
-#if defined(__SSE2__)
+#if SPARKDRIFT_VECTOR_PATHS
     static void ComputeTwoTerms(const Scratch& scratch, std::size_t index, double dt, Terms* terms);
 #endif
     void WriteBackVelocities(std::vector<Particle>& particles) const;

@@ -1,7 +1,8 @@
 // The step on settled populations (1920 x 1080 back buffer): the plain double loop, the culled pair
 // pass, and the floor that replays the frame's in-range pairs from a list. Prints particles per
-// second per run and, at the end, the culled pass's speed-up and its distance from the floor
-// (fastest of the repetitions: --benchmark_repetitions=3 steadies the figures on a busy machine).
+// second per run and, at the end, the culled pass's speed-up, its distance from the floor, its time
+// per in-range pair and the bytes its buffers hold per particle (median of the repetitions:
+// --benchmark_repetitions=3 steadies the figures on a busy machine).
 #include "pair_replay.h"
 #include "settled_world.h"
 
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -82,6 +84,8 @@ void RunStep(benchmark::State& state, Pass pass, Config config)
     state.counters["particles"] = n;
     if (pairs)
         state.counters["in_range_pairs"] = static_cast<double>(pairs->size());
+    if (pass == Pass::Culled)
+        state.counters["bytes_per_particle"] = static_cast<double>(culled.ReservedBytes()) / n;
 }
 
 std::string BenchName(Pass pass, const Config& config)
@@ -98,25 +102,26 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate)
                 continue;
-            // With repetitions the fastest one counts: the machine's noise only ever adds time.
             Result& result = m_results[run.run_name.function_name];
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (result.seconds == 0 || seconds < result.seconds)
-                result.seconds = seconds;
+            result.repetitions.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            result.seconds = Median(result.repetitions);
             const auto particles = run.counters.find("particles");
             if (particles != run.counters.end())
                 result.particles = particles->second.value;
             const auto pairs = run.counters.find("in_range_pairs");
             if (pairs != run.counters.end())
                 result.pairs = pairs->second.value;
+            const auto bytes = run.counters.find("bytes_per_particle");
+            if (bytes != run.counters.end())
+                result.bytesPerParticle = bytes->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintSummary() const
     {
-        std::printf("\n%-22s %12s %12s %12s %9s %12s %14s %10s\n", "configuration", "reference", "culled",
-                    "floor", "speed-up", "culled/floor", "2*floor+20ns*N", "ns/pair");
+        std::printf("\n%-22s %12s %12s %12s %9s %12s %14s %10s %10s\n", "configuration", "reference", "culled",
+                    "floor", "speed-up", "culled/floor", "2*floor+20ns*N", "ns/pair", "bytes/N");
         for (const Config& config : kConfigs) {
             const Result* reference = Find(BenchName(Pass::Reference, config));
             const Result* culled = Find(BenchName(Pass::Culled, config));
@@ -126,11 +131,12 @@ public:
             char label[64];
             std::snprintf(label, sizeof(label), "N %d space %d", config.particleCount, config.spaceSize);
             const double budget = floor ? 2 * floor->seconds + 20e-9 * culled->particles : 0;
-            std::printf("%-22s %10.3fms %10.3fms %10.3fms %8.1fx %12.2f %12.3fms %10.2f\n", label,
+            std::printf("%-22s %10.3fms %10.3fms %10.3fms %8.2fx %12.2f %12.3fms %10.2f %10.1f\n", label,
                         reference ? reference->seconds * 1e3 : 0.0, culled->seconds * 1e3,
                         floor ? floor->seconds * 1e3 : 0.0, reference ? reference->seconds / culled->seconds : 0.0,
                         floor ? culled->seconds / floor->seconds : 0.0, budget * 1e3,
-                        floor && floor->pairs > 0 ? culled->seconds * 1e9 / floor->pairs : 0.0);
+                        floor && floor->pairs > 0 ? culled->seconds * 1e9 / floor->pairs : 0.0,
+                        culled->bytesPerParticle);
             if (floor)
                 std::printf("%-22s   settled particles %.0f, in-range pairs per frame %.0f\n", "",
                             culled->particles, floor->pairs);
@@ -139,10 +145,19 @@ public:
 
 private:
     struct Result {
-        double seconds = 0;
+        std::vector<double> repetitions; // seconds per frame
+        double seconds = 0;              // their median
+        double bytesPerParticle = 0;
         double particles = 0;
         double pairs = 0;
     };
+
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
 
     const Result* Find(const std::string& name) const
     {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -69,14 +70,16 @@ FrameEvents CountEvents(const ReplayWorld& world, std::size_t sizeAfterTopUp, do
     return FrameEvents{bursts, static_cast<int>(sizeAfterTopUp) + 4 * bursts - static_cast<int>(world.particles.size())};
 }
 
-class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};
-
-TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
+// Runs the world's frames through the plain loop and through the culled pass (with the given
+// candidate scan, or the one the processor gets), checking after each frame that both left the same
+// particles and the same random state.
+void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
 {
-    const SweepCase& c = GetParam();
     std::mt19937 script(c.seed);
     ReplayWorld reference, culled;
     CCulledPairPass pass(c.plainLoopBelow);
+    if (path)
+        pass.UseCandidateScan(*path);
     ReplayFrame frame{c.particleCount, c.spaceSize, c.backBufferWidth, c.backBufferHeight, 0.5f};
     int bursts = 0, fusions = 0;
 
@@ -109,8 +112,70 @@ TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
         EXPECT_GT(bursts, 0);
         EXPECT_GT(fusions, 0);
     }
-    RecordProperty("bursts", bursts);
-    RecordProperty("fusions", fusions);
+    ::testing::Test::RecordProperty("bursts", bursts);
+    ::testing::Test::RecordProperty("fusions", fusions);
+}
+
+class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
+{
+    ExpectSweepMatches(GetParam(), nullptr);
+}
+
+// Every candidate scan this build has and this processor runs, forced in turn, on worlds with long
+// lists, fusions and bursts (the sweep above covers the default one on every world).
+TEST(CulledPassScanPaths, EveryPathMatchesThePlainLoop)
+{
+    const SweepCase worlds[] = {{"DenseSmallSpace", 5, 150, 300, 200, 1024, 768, 0, true},
+                                {"ThousandDense", 10, 80, 1000, 400, 1280, 1024, 0, true},
+                                {"FiveThousandDense", 13, 30, 5000, 600, 800, 600, 0, true}};
+    for (CandidateScanPath path : AvailableCandidateScanPaths())
+        for (const SweepCase& world : worlds) {
+            SCOPED_TRACE(testing::Message() << CandidateScanPathName(path) << " " << world.name);
+            ExpectSweepMatches(world, &path);
+        }
+}
+
+#if SPARKDRIFT_VECTOR_PATHS
+TEST(CulledPassScanPaths, VectorBuildOffersSse2)
+{
+    const std::vector<CandidateScanPath> paths = AvailableCandidateScanPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), CandidateScanPath::Sse2), paths.end());
+}
+#endif
+
+// The buffers after a few frames: at most six times the particle array (about five, and room for a
+// growing population) plus the fixed batch, in the worlds the saver makes, dense or sparse, and with
+// every particle in one spot. (20000 particles: a few megabytes.)
+TEST(CulledPairPass, BuffersStayWithinAFewTimesTheParticleArray)
+{
+    struct MemoryCase {
+        const char* name;
+        int32_t particleCount;
+        int32_t spaceSize;
+        bool clustered; // every pair in range: fewer particles keep the test quick
+    };
+    const MemoryCase cases[] = {{"Dense", 20000, 400, false}, {"Default", 20000, 1000, false},
+                                {"Sparse", 20000, 3000, false}, {"OneSpot", 3000, 1000, true}};
+    constexpr std::size_t kFixedBytes = 64 * 1024;
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayWorld world;
+        CCulledPairPass pass;
+        std::srand(4);
+        const ReplayFrame frame{c.particleCount, c.spaceSize, 1920, 1080, 0.005f};
+        for (int f = 0; f < 2; ++f) {
+            AdvanceReplayWorld(world, frame, &pass);
+            if (c.clustered)
+                for (Particle& particle : world.particles)
+                    particle = Particle{500.0f, 300.0f, 0.0f, 0.0f, 0.5, Red};
+        }
+        AdvanceReplayWorld(world, frame, &pass);
+        const std::size_t arrayBytes = world.particles.size() * sizeof(Particle);
+        EXPECT_LE(pass.ReservedBytes(), 6 * arrayBytes + kFixedBytes)
+            << pass.ReservedBytes() / world.particles.size() << " bytes per particle";
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
