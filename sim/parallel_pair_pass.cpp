@@ -1,5 +1,6 @@
 #include "sim/parallel_pair_pass.h"
 
+#include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
 
@@ -42,7 +43,15 @@ void EnsureSize(std::vector<T>& buffer, std::size_t size)
 
 } // namespace
 
-CParallelPairPass::CParallelPairPass(unsigned threadCount) : m_pool(threadCount), m_scratch(m_pool.ThreadCount()) {}
+CParallelPairPass::CParallelPairPass(unsigned threadCount)
+    : m_pool(threadCount), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back())), m_scratch(m_pool.ThreadCount())
+{
+}
+
+void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
+{
+    m_scan = CandidateScanOf(path);
+}
 
 void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)
 {
@@ -122,6 +131,8 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     }
     m_blockBegin[cells] = total;
     EnsureSize(m_blocks, std::max<std::size_t>(total, 9 * n));
+    EnsureSize(m_blockXY, 2 * (kColumnLead + m_blocks.size()));
+    EnsureSize(m_blockHome, kColumnLead + m_blocks.size());
 
     EnsureSize(m_sorted, n);
     EnsureSize(m_cellCandidates, n);
@@ -137,9 +148,9 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     }
     // Every thread's buffers at once, so a thread that got no cells yet does not allocate later,
     // with room to spare, so they grow only when the densest block has doubled.
-    const std::size_t blockRoom = 2 * (std::size_t{m_maxBlockSize} + 1);
+    const std::size_t blockRoom = 2 * (std::size_t{m_maxBlockSize} + 1) + kMaxScanLanes;
     for (Scratch& scratch : m_scratch) {
-        if (scratch.hitSlot.size() > m_maxBlockSize)
+        if (scratch.hitSlot.size() >= m_maxBlockSize + kMaxScanLanes)
             continue;
         scratch.mergeA.resize(blockRoom);
         scratch.mergeB.resize(blockRoom);
@@ -148,6 +159,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         scratch.hitHome.resize(blockRoom);
         scratch.hitDx.resize(blockRoom);
         scratch.hitDy.resize(blockRoom);
+        scratch.hitDistanceSquared.resize(blockRoom);
         scratch.updates.reserve(2 * blockRoom);
         ReservePairs(scratch, 2 * blockRoom);
         EnsureSize(scratch.terms, kFoldGroup * 2 * blockRoom);
@@ -196,6 +208,16 @@ void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
         Candidate* target = k == 8 ? m_blocks.data() + m_blockBegin[cell] : spare;
         mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, target, bySlot) - target);
         std::swap(merged, spare);
+    }
+    // The same list as the candidate scan's columns.
+    const Candidate* const block = m_blocks.data() + m_blockBegin[cell];
+    const std::size_t entry = kColumnLead + m_blockBegin[cell];
+    float* const xy = m_blockXY.data() + 2 * entry;
+    uint32_t* const homes = m_blockHome.data() + entry;
+    for (std::size_t k = 0; k < mergedCount; ++k) {
+        xy[2 * k] = block[k].x;
+        xy[2 * k + 1] = block[k].y;
+        homes[k] = block[k].home;
     }
 }
 
@@ -317,8 +339,9 @@ void CParallelPairPass::IndexScheduleByHome(uint32_t cell)
 // roundings, advance side by side.
 void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
 {
-    const Candidate* const first = m_blocks.data() + m_blockBegin[cell];
-    const Candidate* const last = m_blocks.data() + m_blockBegin[cell + 1];
+    const std::size_t entry = kColumnLead + m_blockBegin[cell];
+    const CandidateColumns block{m_blockXY.data() + 2 * entry, m_blockHome.data() + entry};
+    const uint32_t blockSize = m_blockBegin[cell + 1] - m_blockBegin[cell];
     for (uint32_t group = m_cellBegin[cell]; group < m_cellBegin[cell + 1]; group += kFoldGroup) {
         const uint32_t members = std::min<uint32_t>(kFoldGroup, m_cellBegin[cell + 1] - group);
         std::size_t termBegin[kFoldGroup + 1] = {};
@@ -331,14 +354,14 @@ void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
             const uint32_t death = m_death[slot];
             if (death != kNone && !m_visits[death].bursts)
                 continue;
-            const uint32_t hitCount = CollectHits(slot, first, last, folded.x, folded.y, scratch);
+            const uint32_t hitCount = CollectHits(home, block, blockSize, folded.x, folded.y, scratch);
             if (!ListUpdates(slot, hitCount, scratch))
                 std::sort(scratch.updates.begin(), scratch.updates.end(),
                           [](const Update& a, const Update& b) { return a.order < b.order; });
-            DescribePairs(folded, scratch);
-            EnsureSize(scratch.terms, termBegin[g] + scratch.updates.size());
-            ComputeTerms(scratch, 0, scratch.updates.size(), dt, scratch.terms.data() + termBegin[g]);
-            termBegin[g + 1] += scratch.updates.size();
+            const std::size_t pairCount = DescribePairs(folded, scratch);
+            EnsureSize(scratch.terms, termBegin[g] + pairCount);
+            ComputeTerms(scratch, 0, pairCount, dt, scratch.terms.data() + termBegin[g]);
+            termBegin[g + 1] += pairCount;
         }
         float vx[kFoldGroup], vy[kFoldGroup];
         std::size_t longest = 0;
@@ -370,24 +393,28 @@ void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
     }
 }
 
-// The candidates of the block within range of (x, y), the particle itself left out, walking the
-// block from the top, so in descending slot order. Branch-free: most candidates miss.
-uint32_t CParallelPairPass::CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
-                                        Scratch& scratch) const
+// The candidates of the block within range of (x, y), the particle at home itself left out,
+// walking the block from the top, so in descending slot order: the culled pass's candidate scan
+// (a block shorter than a vector step scanned portably), then the partners' slots.
+uint32_t CParallelPairPass::CollectHits(uint32_t home, const CandidateColumns& block, uint32_t blockSize, float x,
+                                        float y, Scratch& scratch) const
 {
-    uint32_t* const slots = scratch.hitSlot.data();
+    const InRangeHits hits{scratch.hitDx.data(), scratch.hitDy.data(), scratch.hitDistanceSquared.data(),
+                           scratch.hitHome.data()};
+    // The hit buffers have room for the whole block and a scan step more, so one scan covers it.
+    const uint32_t room = static_cast<uint32_t>(scratch.hitHome.size());
+    uint32_t top = blockSize;
+    const uint32_t found = blockSize < kMaxScanLanes ? ScanCandidatesPortably(block, 0, top, x, y, hits, room)
+                                                     : m_scan(block, 0, top, x, y, hits, room);
     uint32_t* const homes = scratch.hitHome.data();
-    float* const dxs = scratch.hitDx.data();
-    float* const dys = scratch.hitDy.data();
+    uint32_t* const slots = scratch.hitSlot.data();
     uint32_t count = 0;
-    for (const Candidate* c = last; c-- != first;) {
-        const float dx = c->x - x;
-        const float dy = c->y - y;
-        slots[count] = c->slot;
-        homes[count] = c->home;
-        dxs[count] = dx;
-        dys[count] = dy;
-        count += (dx * dx + dy * dy <= kInteractionRangeSquared) & (c->slot != slot);
+    // Branch-free: every hit is written, all but the particle itself kept.
+    for (uint32_t k = 0; k < found; ++k) {
+        const uint32_t partner = homes[k];
+        homes[count] = partner;
+        slots[count] = m_cellCandidates[partner].slot;
+        count += partner != home;
     }
     return count;
 }
@@ -447,28 +474,44 @@ void CParallelPairPass::ReservePairs(Scratch& scratch, std::size_t count)
 }
 
 // What the terms of each listed visit are made of, with the plain loop's distance arithmetic
-// (inner position minus outer one, in float).
-void CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
+// (inner position minus outer one, in float). A visit that neither attracts nor comes within the
+// reach of repulsion changes nothing and is left out (branch-free: each is written, the others
+// kept). Returns the number of visits described.
+std::size_t CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
 {
     const std::size_t count = scratch.updates.size();
     ReservePairs(scratch, count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Update& update = scratch.updates[k];
-        const Particle& partner = m_sorted[scratch.hitHome[update.hit]];
+    const Update* const updates = scratch.updates.data();
+    const uint32_t* const hitHome = scratch.hitHome.data();
+    double* const pairDist = scratch.pairDist.data();
+    double* const pairDx = scratch.pairDx.data();
+    double* const pairDy = scratch.pairDy.data();
+    double* const pairAges = scratch.pairAges.data();
+    double* const pairSide = scratch.pairSide.data();
+    uint64_t* const pairAttracts = scratch.pairAttracts.data();
+    std::size_t described = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = described;
+        const Update& update = updates[n];
+        const Particle& partner = m_sorted[hitHome[update.hit]];
         const bool outer = update.foldedIsOuter != 0;
         const Particle& a = outer ? folded : partner;
         const Particle& b = outer ? partner : folded;
         const float dx = b.x - a.x;
         const float dy = b.y - a.y;
-        scratch.pairDist[k] = std::sqrt(dx * dx + dy * dy);
-        scratch.pairDx[k] = dx;
-        scratch.pairDy[k] = dy;
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        pairDist[k] = dist;
+        pairDx[k] = dx;
+        pairDy[k] = dy;
         const double ta = a.age < 2 ? a.age : 2.0;
         const double tb = b.age < 2 ? b.age : 2.0;
-        scratch.pairAges[k] = ta + tb;
-        scratch.pairSide[k] = outer ? 1.0 : -1.0;
-        scratch.pairAttracts[k] = AreMature(a, b) && AreCompatible(update.outerKind, b.kind) ? ~uint64_t{0} : 0;
+        pairAges[k] = ta + tb;
+        pairSide[k] = outer ? 1.0 : -1.0;
+        const bool attracts = (a.age > 2) & (b.age > 2) & AreCompatible(update.outerKind, b.kind);
+        pairAttracts[k] = attracts ? ~uint64_t{0} : 0;
+        described += attracts | (dist <= 40);
     }
+    return described;
 }
 
 // The terms of the described visits begin .. end, with the arithmetic of AttractPair and RepelPair

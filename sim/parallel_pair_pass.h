@@ -2,6 +2,7 @@
 // (PairPassReference) bit for bit, fusions and bursts included.
 #pragma once
 
+#include "sim/candidate_scan.h"
 #include "sim/culled_pair_pass.h"
 #include "sim/particle.h"
 #include "sim/worker_pool.h"
@@ -43,6 +44,9 @@ public:
     explicit CParallelPairPass(unsigned threadCount);
 
     unsigned ThreadCount() const { return m_pool.ThreadCount(); }
+
+    // The candidate scan to use, one of AvailableCandidateScanPaths() (the last one unless told).
+    void UseCandidateScan(CandidateScanPath path);
 
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
@@ -99,6 +103,7 @@ private:
         std::vector<uint32_t> hitHome;
         std::vector<float> hitDx; // partner minus folded particle
         std::vector<float> hitDy;
+        std::vector<float> hitDistanceSquared;
         std::vector<Update> updates;
         // Per listed visit, what its terms are made of: distance and offset as doubles, the two
         // ages' capped sum, the folded particle's side (+1 outer, -1 inner), whether it attracts.
@@ -128,11 +133,11 @@ private:
     uint32_t FindEvent(uint32_t outer) const;
     void FoldCell(uint32_t cell, double dt, Scratch& scratch);
     void IndexScheduleByHome(uint32_t cell);
-    uint32_t CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
+    uint32_t CollectHits(uint32_t home, const CandidateColumns& block, uint32_t blockSize, float x, float y,
                          Scratch& scratch) const;
     bool ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const;
     static void ReservePairs(Scratch& scratch, std::size_t count);
-    void DescribePairs(const Particle& folded, Scratch& scratch) const;
+    std::size_t DescribePairs(const Particle& folded, Scratch& scratch) const;
     static void ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms);
 #if SPARKDRIFT_VECTOR_PATHS
     static void ComputeTwoTerms(const Scratch& scratch, std::size_t index, double dt, Terms* terms);
@@ -142,6 +147,7 @@ private:
 
     CWorkerPool m_pool;
     CCulledPairPass m_serial;
+    CandidateScan m_scan;
     std::vector<Scratch> m_scratch;
 
     // The grid, with a ring of empty cells around it.
@@ -157,6 +163,9 @@ private:
     std::vector<Particle> m_sorted;        // the particles in cell order, read only while folding
     std::vector<Candidate> m_cellCandidates; // the same order
     std::vector<Candidate> m_blocks;
+    // The block lists again as the candidate scan's columns, kColumnLead entries in.
+    std::vector<float> m_blockXY;
+    std::vector<uint32_t> m_blockHome;
     std::vector<float> m_foldedVelocity;   // per home: vx, vy
     uint32_t m_maxBlockSize = 0;
 
