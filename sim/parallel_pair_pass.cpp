@@ -160,7 +160,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         scratch.hitDx.resize(blockRoom);
         scratch.hitDy.resize(blockRoom);
         scratch.hitDistanceSquared.resize(blockRoom);
-        scratch.updates.reserve(2 * blockRoom);
+        EnsureSize(scratch.updates, 2 * blockRoom);
         ReservePairs(scratch, 2 * blockRoom);
         EnsureSize(scratch.terms, kFoldGroup * 2 * blockRoom);
     }
@@ -356,7 +356,7 @@ void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
                 continue;
             const uint32_t hitCount = CollectHits(home, block, blockSize, folded.x, folded.y, scratch);
             if (!ListUpdates(slot, hitCount, scratch))
-                std::sort(scratch.updates.begin(), scratch.updates.end(),
+                std::sort(scratch.updates.begin(), scratch.updates.begin() + scratch.updateCount,
                           [](const Update& a, const Update& b) { return a.order < b.order; });
             const std::size_t pairCount = DescribePairs(folded, scratch);
             EnsureSize(scratch.terms, termBegin[g] + pairCount);
@@ -427,41 +427,69 @@ uint32_t CParallelPairPass::CollectHits(uint32_t home, const CandidateColumns& b
 bool CParallelPairPass::ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const
 {
     std::vector<Update>& updates = scratch.updates;
-    updates.clear();
+    std::size_t count = 0;
+    // Keeps room for hitCount more updates than listed, so the common visits, at most one per hit
+    // in each run over the hits, are written without checks (and branch-free).
+    const auto makeRoom = [&](std::size_t more) {
+        if (updates.size() < count + more + hitCount)
+            updates.resize(2 * (count + more + hitCount));
+    };
+    makeRoom(0);
     bool inOrder = true;
     uint64_t lastOrder = 0;
+    const auto orderOf = [](uint32_t visit, uint32_t innerSlot) {
+        return (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
+    };
     const auto add = [&](uint32_t visit, uint32_t innerSlot, uint32_t hit, int32_t outerKind, bool foldedIsOuter) {
-        const uint64_t order = (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
-        inOrder = inOrder && (updates.empty() || order > lastOrder);
+        const uint64_t order = orderOf(visit, innerSlot);
+        inOrder = inOrder && (count == 0 || order > lastOrder);
         lastOrder = order;
-        updates.push_back(Update{order, hit, outerKind, foldedIsOuter});
+        updates[count++] = Update{order, hit, outerKind, foldedIsOuter};
     };
 
+    const uint32_t* const hitSlot = scratch.hitSlot.data();
+    const uint32_t* const hitHome = scratch.hitHome.data();
     const uint32_t death = m_death[slot];
     uint32_t hit = 0;
-    for (; hit < hitCount && scratch.hitSlot[hit] > slot; ++hit) {
-        const uint32_t home = scratch.hitHome[hit];
+    for (; hit < hitCount && hitSlot[hit] > slot; ++hit) {
+        const uint32_t home = hitHome[hit];
         const uint32_t onlyVisit = m_homeVisit[home];
         if (onlyVisit != kIrregular) {
             if (onlyVisit < death)
                 add(onlyVisit, slot, hit, m_sorted[home].kind, false);
             continue;
         }
-        for (uint32_t v = m_firstVisit[scratch.hitSlot[hit]]; v != kNone; v = m_visits[v].nextOfOuter) {
+        for (uint32_t v = m_firstVisit[hitSlot[hit]]; v != kNone; v = m_visits[v].nextOfOuter) {
             const Visit& visit = m_visits[v];
-            if (v < death && (visit.event == kNone || visit.event < slot))
+            if (v < death && (visit.event == kNone || visit.event < slot)) {
+                makeRoom(1);
                 add(v, slot, hit, visit.outerKind, false);
+            }
         }
     }
+    // The particle's own visits: in each, the partners' orders rise as their slots fall, so only
+    // the first can come out of order (checked against the visit's first hit, kept or not: at
+    // worst a needless sort).
     const uint32_t firstBelow = hit;
     for (uint32_t v = m_firstVisit[slot]; v != kNone; v = m_visits[v].nextOfOuter) {
         const Visit& visit = m_visits[v];
+        const uint32_t lowest = visit.event == kNone ? 0 : visit.event + 1; // the event's partner stops the visit
+        const int32_t outerKind = visit.outerKind;
+        if (firstBelow < hitCount)
+            inOrder = inOrder && (count == 0 || orderOf(v, hitSlot[firstBelow]) > lastOrder);
+        makeRoom(0);
+        Update* const out = updates.data();
+        std::size_t written = count;
         for (hit = firstBelow; hit < hitCount; ++hit) {
-            const uint32_t inner = scratch.hitSlot[hit];
-            if (m_homeDeath[scratch.hitHome[hit]] > v && (visit.event == kNone || inner > visit.event))
-                add(v, inner, hit, visit.outerKind, true);
+            const uint32_t inner = hitSlot[hit];
+            out[written] = Update{orderOf(v, inner), hit, outerKind, 1};
+            written += (m_homeDeath[hitHome[hit]] > v) & (inner >= lowest);
         }
+        if (written > count)
+            lastOrder = out[written - 1].order;
+        count = written;
     }
+    scratch.updateCount = count;
     return inOrder;
 }
 
@@ -479,7 +507,7 @@ void CParallelPairPass::ReservePairs(Scratch& scratch, std::size_t count)
 // kept). Returns the number of visits described.
 std::size_t CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
 {
-    const std::size_t count = scratch.updates.size();
+    const std::size_t count = scratch.updateCount;
     ReservePairs(scratch, count);
     const Update* const updates = scratch.updates.data();
     const uint32_t* const hitHome = scratch.hitHome.data();

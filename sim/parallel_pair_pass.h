@@ -104,7 +104,8 @@ private:
         std::vector<float> hitDx; // partner minus folded particle
         std::vector<float> hitDy;
         std::vector<float> hitDistanceSquared;
-        std::vector<Update> updates;
+        std::vector<Update> updates; // the first updateCount are listed
+        std::size_t updateCount = 0;
         // Per listed visit, what its terms are made of: distance and offset as doubles, the two
         // ages' capped sum, the folded particle's side (+1 outer, -1 inner), whether it attracts.
         std::vector<double> pairDist;
