@@ -64,8 +64,8 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     for (Scratch& scratch : m_scratch)
         scratch.closePairs.clear();
     auto blocks = [this](uint32_t cell, Scratch& scratch) {
-        BuildBlock(cell, scratch);
-        FindClosePairs(cell, scratch);
+        const Candidate* const block = BuildBlock(cell, scratch);
+        FindClosePairs(cell, block, block + (m_blockBegin[cell + 1] - m_blockBegin[cell]), scratch);
     };
     ForEachOccupiedCell(blocks);
     IndexClosePairs();
@@ -130,9 +130,9 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         m_maxBlockSize = std::max(m_maxBlockSize, blockSize);
     }
     m_blockBegin[cells] = total;
-    EnsureSize(m_blocks, std::max<std::size_t>(total, 9 * n));
-    EnsureSize(m_blockXY, 2 * (kColumnLead + m_blocks.size()));
-    EnsureSize(m_blockHome, kColumnLead + m_blocks.size());
+    const std::size_t blockRoom = kColumnLead + std::max<std::size_t>(total, 9 * n);
+    EnsureSize(m_blockXY, 2 * blockRoom);
+    EnsureSize(m_blockHome, blockRoom);
 
     EnsureSize(m_sorted, n);
     EnsureSize(m_cellCandidates, n);
@@ -148,21 +148,21 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     }
     // Every thread's buffers at once, so a thread that got no cells yet does not allocate later,
     // with room to spare, so they grow only when the densest block has doubled.
-    const std::size_t blockRoom = 2 * (std::size_t{m_maxBlockSize} + 1) + kMaxScanLanes;
+    const std::size_t scratchRoom = 2 * (std::size_t{m_maxBlockSize} + 1) + kMaxScanLanes;
     for (Scratch& scratch : m_scratch) {
         if (scratch.hitSlot.size() >= m_maxBlockSize + kMaxScanLanes)
             continue;
-        scratch.mergeA.resize(blockRoom);
-        scratch.mergeB.resize(blockRoom);
+        scratch.mergeA.resize(scratchRoom);
+        scratch.mergeB.resize(scratchRoom);
         // The branch-free collection writes one entry past the last hit.
-        scratch.hitSlot.resize(blockRoom);
-        scratch.hitHome.resize(blockRoom);
-        scratch.hitDx.resize(blockRoom);
-        scratch.hitDy.resize(blockRoom);
-        scratch.hitDistanceSquared.resize(blockRoom);
-        EnsureSize(scratch.updates, 2 * blockRoom);
-        ReservePairs(scratch, 2 * blockRoom);
-        EnsureSize(scratch.terms, kFoldGroup * 2 * blockRoom);
+        scratch.hitSlot.resize(scratchRoom);
+        scratch.hitHome.resize(scratchRoom);
+        scratch.hitDx.resize(scratchRoom);
+        scratch.hitDy.resize(scratchRoom);
+        scratch.hitDistanceSquared.resize(scratchRoom);
+        EnsureSize(scratch.updates, 2 * scratchRoom);
+        ReservePairs(scratch, 2 * scratchRoom);
+        EnsureSize(scratch.terms, kFoldGroup * 2 * scratchRoom);
     }
 }
 
@@ -194,8 +194,9 @@ void CParallelPairPass::ForEachOccupiedCell(CellWork& work)
     m_pool.Run(job);
 }
 
-// The block's list in ascending slot order: the nine cells' runs merged one after another.
-void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
+// The block's list in ascending slot order: the nine cells' runs merged one after another, kept
+// as the candidate scan's columns; returns the merged list in the scratch buffers.
+const CParallelPairPass::Candidate* CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
 {
     const auto bySlot = [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; };
     Candidate* merged = scratch.mergeA.data();
@@ -205,12 +206,10 @@ void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
         const uint32_t neighbour = cell + m_neighbourOffsets[k];
         const Candidate* run = m_cellCandidates.data() + m_cellBegin[neighbour];
         const Candidate* runEnd = m_cellCandidates.data() + m_cellBegin[neighbour + 1];
-        Candidate* target = k == 8 ? m_blocks.data() + m_blockBegin[cell] : spare;
-        mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, target, bySlot) - target);
+        mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, spare, bySlot) - spare);
         std::swap(merged, spare);
     }
-    // The same list as the candidate scan's columns.
-    const Candidate* const block = m_blocks.data() + m_blockBegin[cell];
+    const Candidate* const block = merged;
     const std::size_t entry = kColumnLead + m_blockBegin[cell];
     float* const xy = m_blockXY.data() + 2 * entry;
     uint32_t* const homes = m_blockHome.data() + entry;
@@ -219,14 +218,14 @@ void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
         xy[2 * k + 1] = block[k].y;
         homes[k] = block[k].home;
     }
+    return block;
 }
 
 // Every mature pair closer than 3 with its outer particle in this cell, inner slots descending,
 // with the plain loop's own distance arithmetic (the inner position minus the outer one).
-void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch) const
+void CParallelPairPass::FindClosePairs(uint32_t cell, const Candidate* first, const Candidate* last,
+                                       Scratch& scratch) const
 {
-    const Candidate* const first = m_blocks.data() + m_blockBegin[cell];
-    const Candidate* const last = m_blocks.data() + m_blockBegin[cell + 1];
     for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
         const Particle& a = m_sorted[home];
         if (!(a.age > 2))

@@ -127,8 +127,8 @@ private:
     uint32_t CellOf(float x, float y) const;
     template <typename CellWork>
     void ForEachOccupiedCell(CellWork& work);
-    void BuildBlock(uint32_t cell, Scratch& scratch);
-    void FindClosePairs(uint32_t cell, Scratch& scratch) const;
+    const Candidate* BuildBlock(uint32_t cell, Scratch& scratch);
+    void FindClosePairs(uint32_t cell, const Candidate* first, const Candidate* last, Scratch& scratch) const;
     void IndexClosePairs();
     bool BuildSchedule(const std::vector<Particle>& particles);
     uint32_t FindEvent(uint32_t outer) const;
@@ -163,8 +163,7 @@ private:
     std::vector<uint32_t> m_occupiedCells; // ascending
     std::vector<Particle> m_sorted;        // the particles in cell order, read only while folding
     std::vector<Candidate> m_cellCandidates; // the same order
-    std::vector<Candidate> m_blocks;
-    // The block lists again as the candidate scan's columns, kColumnLead entries in.
+    // The blocks' lists as the candidate scan's columns, kColumnLead entries in.
     std::vector<float> m_blockXY;
     std::vector<uint32_t> m_blockHome;
     std::vector<float> m_foldedVelocity;   // per home: vx, vy
