@@ -23,9 +23,10 @@
 //  2. Serially, the schedule: the loop's outer visits with the culled pass's slot arithmetic, each
 //     visit's outer kind and the fusion or burst that ends it, found among the close pairs alone
 //     (whether a pair fuses or bursts depends on positions, ages and kinds, never on velocities).
-//  3. In parallel, per particle: its visits in loop order, from its in-range neighbours and the
-//     schedule; their velocity terms worked out first (with AttractPair's and RepelPair's own
-//     operations, two visits at a time), then added in order, a few particles side by side. A
+//  3. In parallel, per particle: its visits in loop order, from its in-range neighbours (found
+//     with the culled pass's candidate scan) and the schedule, less those that change nothing;
+//     their velocity terms worked out first (with AttractPair's and RepelPair's own operations,
+//     two visits at a time), then added in order, a few particles side by side. A
 //     particle meets the outer visits that reach it as an inner partner first, then makes its own
 //     visits, each over the live particles below it in descending order. Kinds change only on a
 //     particle's own visits, after every visit that meets it as an inner one, so an inner partner
