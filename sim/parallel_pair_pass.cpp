@@ -1,5 +1,6 @@
 #include "sim/parallel_pair_pass.h"
 
+#include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
 
@@ -42,7 +43,15 @@ void EnsureSize(std::vector<T>& buffer, std::size_t size)
 
 } // namespace
 
-CParallelPairPass::CParallelPairPass(unsigned threadCount) : m_pool(threadCount), m_scratch(m_pool.ThreadCount()) {}
+CParallelPairPass::CParallelPairPass(unsigned threadCount)
+    : m_pool(threadCount), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back())), m_scratch(m_pool.ThreadCount())
+{
+}
+
+void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
+{
+    m_scan = CandidateScanOf(path);
+}
 
 void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)
 {
@@ -55,8 +64,8 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     for (Scratch& scratch : m_scratch)
         scratch.closePairs.clear();
     auto blocks = [this](uint32_t cell, Scratch& scratch) {
-        BuildBlock(cell, scratch);
-        FindClosePairs(cell, scratch);
+        const Candidate* const block = BuildBlock(cell, scratch);
+        FindClosePairs(cell, block, block + (m_blockBegin[cell + 1] - m_blockBegin[cell]), scratch);
     };
     ForEachOccupiedCell(blocks);
     IndexClosePairs();
@@ -121,7 +130,9 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         m_maxBlockSize = std::max(m_maxBlockSize, blockSize);
     }
     m_blockBegin[cells] = total;
-    EnsureSize(m_blocks, std::max<std::size_t>(total, 9 * n));
+    const std::size_t blockRoom = kColumnLead + std::max<std::size_t>(total, 9 * n);
+    EnsureSize(m_blockXY, 2 * blockRoom);
+    EnsureSize(m_blockHome, blockRoom);
 
     EnsureSize(m_sorted, n);
     EnsureSize(m_cellCandidates, n);
@@ -137,20 +148,21 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     }
     // Every thread's buffers at once, so a thread that got no cells yet does not allocate later,
     // with room to spare, so they grow only when the densest block has doubled.
-    const std::size_t blockRoom = 2 * (std::size_t{m_maxBlockSize} + 1);
+    const std::size_t scratchRoom = 2 * (std::size_t{m_maxBlockSize} + 1) + kMaxScanLanes;
     for (Scratch& scratch : m_scratch) {
-        if (scratch.hitSlot.size() > m_maxBlockSize)
+        if (scratch.hitSlot.size() >= m_maxBlockSize + kMaxScanLanes)
             continue;
-        scratch.mergeA.resize(blockRoom);
-        scratch.mergeB.resize(blockRoom);
+        scratch.mergeA.resize(scratchRoom);
+        scratch.mergeB.resize(scratchRoom);
         // The branch-free collection writes one entry past the last hit.
-        scratch.hitSlot.resize(blockRoom);
-        scratch.hitHome.resize(blockRoom);
-        scratch.hitDx.resize(blockRoom);
-        scratch.hitDy.resize(blockRoom);
-        scratch.updates.reserve(2 * blockRoom);
-        ReservePairs(scratch, 2 * blockRoom);
-        EnsureSize(scratch.terms, kFoldGroup * 2 * blockRoom);
+        scratch.hitSlot.resize(scratchRoom);
+        scratch.hitHome.resize(scratchRoom);
+        scratch.hitDx.resize(scratchRoom);
+        scratch.hitDy.resize(scratchRoom);
+        scratch.hitDistanceSquared.resize(scratchRoom);
+        EnsureSize(scratch.updates, 2 * scratchRoom);
+        ReservePairs(scratch, 2 * scratchRoom);
+        EnsureSize(scratch.terms, kFoldGroup * 2 * scratchRoom);
     }
 }
 
@@ -182,8 +194,9 @@ void CParallelPairPass::ForEachOccupiedCell(CellWork& work)
     m_pool.Run(job);
 }
 
-// The block's list in ascending slot order: the nine cells' runs merged one after another.
-void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
+// The block's list in ascending slot order: the nine cells' runs merged one after another, kept
+// as the candidate scan's columns; returns the merged list in the scratch buffers.
+const CParallelPairPass::Candidate* CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
 {
     const auto bySlot = [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; };
     Candidate* merged = scratch.mergeA.data();
@@ -193,18 +206,26 @@ void CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
         const uint32_t neighbour = cell + m_neighbourOffsets[k];
         const Candidate* run = m_cellCandidates.data() + m_cellBegin[neighbour];
         const Candidate* runEnd = m_cellCandidates.data() + m_cellBegin[neighbour + 1];
-        Candidate* target = k == 8 ? m_blocks.data() + m_blockBegin[cell] : spare;
-        mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, target, bySlot) - target);
+        mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, spare, bySlot) - spare);
         std::swap(merged, spare);
     }
+    const Candidate* const block = merged;
+    const std::size_t entry = kColumnLead + m_blockBegin[cell];
+    float* const xy = m_blockXY.data() + 2 * entry;
+    uint32_t* const homes = m_blockHome.data() + entry;
+    for (std::size_t k = 0; k < mergedCount; ++k) {
+        xy[2 * k] = block[k].x;
+        xy[2 * k + 1] = block[k].y;
+        homes[k] = block[k].home;
+    }
+    return block;
 }
 
 // Every mature pair closer than 3 with its outer particle in this cell, inner slots descending,
 // with the plain loop's own distance arithmetic (the inner position minus the outer one).
-void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch) const
+void CParallelPairPass::FindClosePairs(uint32_t cell, const Candidate* first, const Candidate* last,
+                                       Scratch& scratch) const
 {
-    const Candidate* const first = m_blocks.data() + m_blockBegin[cell];
-    const Candidate* const last = m_blocks.data() + m_blockBegin[cell + 1];
     for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
         const Particle& a = m_sorted[home];
         if (!(a.age > 2))
@@ -317,8 +338,9 @@ void CParallelPairPass::IndexScheduleByHome(uint32_t cell)
 // roundings, advance side by side.
 void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
 {
-    const Candidate* const first = m_blocks.data() + m_blockBegin[cell];
-    const Candidate* const last = m_blocks.data() + m_blockBegin[cell + 1];
+    const std::size_t entry = kColumnLead + m_blockBegin[cell];
+    const CandidateColumns block{m_blockXY.data() + 2 * entry, m_blockHome.data() + entry};
+    const uint32_t blockSize = m_blockBegin[cell + 1] - m_blockBegin[cell];
     for (uint32_t group = m_cellBegin[cell]; group < m_cellBegin[cell + 1]; group += kFoldGroup) {
         const uint32_t members = std::min<uint32_t>(kFoldGroup, m_cellBegin[cell + 1] - group);
         std::size_t termBegin[kFoldGroup + 1] = {};
@@ -331,14 +353,14 @@ void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
             const uint32_t death = m_death[slot];
             if (death != kNone && !m_visits[death].bursts)
                 continue;
-            const uint32_t hitCount = CollectHits(slot, first, last, folded.x, folded.y, scratch);
+            const uint32_t hitCount = CollectHits(home, block, blockSize, folded.x, folded.y, scratch);
             if (!ListUpdates(slot, hitCount, scratch))
-                std::sort(scratch.updates.begin(), scratch.updates.end(),
+                std::sort(scratch.updates.begin(), scratch.updates.begin() + scratch.updateCount,
                           [](const Update& a, const Update& b) { return a.order < b.order; });
-            DescribePairs(folded, scratch);
-            EnsureSize(scratch.terms, termBegin[g] + scratch.updates.size());
-            ComputeTerms(scratch, 0, scratch.updates.size(), dt, scratch.terms.data() + termBegin[g]);
-            termBegin[g + 1] += scratch.updates.size();
+            const std::size_t pairCount = DescribePairs(folded, scratch);
+            EnsureSize(scratch.terms, termBegin[g] + pairCount);
+            ComputeTerms(scratch, 0, pairCount, dt, scratch.terms.data() + termBegin[g]);
+            termBegin[g + 1] += pairCount;
         }
         float vx[kFoldGroup], vy[kFoldGroup];
         std::size_t longest = 0;
@@ -370,24 +392,28 @@ void CParallelPairPass::FoldCell(uint32_t cell, double dt, Scratch& scratch)
     }
 }
 
-// The candidates of the block within range of (x, y), the particle itself left out, walking the
-// block from the top, so in descending slot order. Branch-free: most candidates miss.
-uint32_t CParallelPairPass::CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
-                                        Scratch& scratch) const
+// The candidates of the block within range of (x, y), the particle at home itself left out,
+// walking the block from the top, so in descending slot order: the culled pass's candidate scan
+// (a block shorter than a vector step scanned portably), then the partners' slots.
+uint32_t CParallelPairPass::CollectHits(uint32_t home, const CandidateColumns& block, uint32_t blockSize, float x,
+                                        float y, Scratch& scratch) const
 {
-    uint32_t* const slots = scratch.hitSlot.data();
+    const InRangeHits hits{scratch.hitDx.data(), scratch.hitDy.data(), scratch.hitDistanceSquared.data(),
+                           scratch.hitHome.data()};
+    // The hit buffers have room for the whole block and a scan step more, so one scan covers it.
+    const uint32_t room = static_cast<uint32_t>(scratch.hitHome.size());
+    uint32_t top = blockSize;
+    const uint32_t found = blockSize < kMaxScanLanes ? ScanCandidatesPortably(block, 0, top, x, y, hits, room)
+                                                     : m_scan(block, 0, top, x, y, hits, room);
     uint32_t* const homes = scratch.hitHome.data();
-    float* const dxs = scratch.hitDx.data();
-    float* const dys = scratch.hitDy.data();
+    uint32_t* const slots = scratch.hitSlot.data();
     uint32_t count = 0;
-    for (const Candidate* c = last; c-- != first;) {
-        const float dx = c->x - x;
-        const float dy = c->y - y;
-        slots[count] = c->slot;
-        homes[count] = c->home;
-        dxs[count] = dx;
-        dys[count] = dy;
-        count += (dx * dx + dy * dy <= kInteractionRangeSquared) & (c->slot != slot);
+    // Branch-free: every hit is written, all but the particle itself kept.
+    for (uint32_t k = 0; k < found; ++k) {
+        const uint32_t partner = homes[k];
+        homes[count] = partner;
+        slots[count] = m_cellCandidates[partner].slot;
+        count += partner != home;
     }
     return count;
 }
@@ -400,41 +426,69 @@ uint32_t CParallelPairPass::CollectHits(uint32_t slot, const Candidate* first, c
 bool CParallelPairPass::ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const
 {
     std::vector<Update>& updates = scratch.updates;
-    updates.clear();
+    std::size_t count = 0;
+    // Keeps room for hitCount more updates than listed, so the common visits, at most one per hit
+    // in each run over the hits, are written without checks (and branch-free).
+    const auto makeRoom = [&](std::size_t more) {
+        if (updates.size() < count + more + hitCount)
+            updates.resize(2 * (count + more + hitCount));
+    };
+    makeRoom(0);
     bool inOrder = true;
     uint64_t lastOrder = 0;
+    const auto orderOf = [](uint32_t visit, uint32_t innerSlot) {
+        return (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
+    };
     const auto add = [&](uint32_t visit, uint32_t innerSlot, uint32_t hit, int32_t outerKind, bool foldedIsOuter) {
-        const uint64_t order = (static_cast<uint64_t>(visit) << 32) | (kNone - innerSlot);
-        inOrder = inOrder && (updates.empty() || order > lastOrder);
+        const uint64_t order = orderOf(visit, innerSlot);
+        inOrder = inOrder && (count == 0 || order > lastOrder);
         lastOrder = order;
-        updates.push_back(Update{order, hit, outerKind, foldedIsOuter});
+        updates[count++] = Update{order, hit, outerKind, foldedIsOuter};
     };
 
+    const uint32_t* const hitSlot = scratch.hitSlot.data();
+    const uint32_t* const hitHome = scratch.hitHome.data();
     const uint32_t death = m_death[slot];
     uint32_t hit = 0;
-    for (; hit < hitCount && scratch.hitSlot[hit] > slot; ++hit) {
-        const uint32_t home = scratch.hitHome[hit];
+    for (; hit < hitCount && hitSlot[hit] > slot; ++hit) {
+        const uint32_t home = hitHome[hit];
         const uint32_t onlyVisit = m_homeVisit[home];
         if (onlyVisit != kIrregular) {
             if (onlyVisit < death)
                 add(onlyVisit, slot, hit, m_sorted[home].kind, false);
             continue;
         }
-        for (uint32_t v = m_firstVisit[scratch.hitSlot[hit]]; v != kNone; v = m_visits[v].nextOfOuter) {
+        for (uint32_t v = m_firstVisit[hitSlot[hit]]; v != kNone; v = m_visits[v].nextOfOuter) {
             const Visit& visit = m_visits[v];
-            if (v < death && (visit.event == kNone || visit.event < slot))
+            if (v < death && (visit.event == kNone || visit.event < slot)) {
+                makeRoom(1);
                 add(v, slot, hit, visit.outerKind, false);
+            }
         }
     }
+    // The particle's own visits: in each, the partners' orders rise as their slots fall, so only
+    // the first can come out of order (checked against the visit's first hit, kept or not: at
+    // worst a needless sort).
     const uint32_t firstBelow = hit;
     for (uint32_t v = m_firstVisit[slot]; v != kNone; v = m_visits[v].nextOfOuter) {
         const Visit& visit = m_visits[v];
+        const uint32_t lowest = visit.event == kNone ? 0 : visit.event + 1; // the event's partner stops the visit
+        const int32_t outerKind = visit.outerKind;
+        if (firstBelow < hitCount)
+            inOrder = inOrder && (count == 0 || orderOf(v, hitSlot[firstBelow]) > lastOrder);
+        makeRoom(0);
+        Update* const out = updates.data();
+        std::size_t written = count;
         for (hit = firstBelow; hit < hitCount; ++hit) {
-            const uint32_t inner = scratch.hitSlot[hit];
-            if (m_homeDeath[scratch.hitHome[hit]] > v && (visit.event == kNone || inner > visit.event))
-                add(v, inner, hit, visit.outerKind, true);
+            const uint32_t inner = hitSlot[hit];
+            out[written] = Update{orderOf(v, inner), hit, outerKind, 1};
+            written += (m_homeDeath[hitHome[hit]] > v) & (inner >= lowest);
         }
+        if (written > count)
+            lastOrder = out[written - 1].order;
+        count = written;
     }
+    scratch.updateCount = count;
     return inOrder;
 }
 
@@ -447,28 +501,44 @@ void CParallelPairPass::ReservePairs(Scratch& scratch, std::size_t count)
 }
 
 // What the terms of each listed visit are made of, with the plain loop's distance arithmetic
-// (inner position minus outer one, in float).
-void CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
+// (inner position minus outer one, in float). A visit that neither attracts nor comes within the
+// reach of repulsion changes nothing and is left out (branch-free: each is written, the others
+// kept). Returns the number of visits described.
+std::size_t CParallelPairPass::DescribePairs(const Particle& folded, Scratch& scratch) const
 {
-    const std::size_t count = scratch.updates.size();
+    const std::size_t count = scratch.updateCount;
     ReservePairs(scratch, count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Update& update = scratch.updates[k];
-        const Particle& partner = m_sorted[scratch.hitHome[update.hit]];
+    const Update* const updates = scratch.updates.data();
+    const uint32_t* const hitHome = scratch.hitHome.data();
+    double* const pairDist = scratch.pairDist.data();
+    double* const pairDx = scratch.pairDx.data();
+    double* const pairDy = scratch.pairDy.data();
+    double* const pairAges = scratch.pairAges.data();
+    double* const pairSide = scratch.pairSide.data();
+    uint64_t* const pairAttracts = scratch.pairAttracts.data();
+    std::size_t described = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = described;
+        const Update& update = updates[n];
+        const Particle& partner = m_sorted[hitHome[update.hit]];
         const bool outer = update.foldedIsOuter != 0;
         const Particle& a = outer ? folded : partner;
         const Particle& b = outer ? partner : folded;
         const float dx = b.x - a.x;
         const float dy = b.y - a.y;
-        scratch.pairDist[k] = std::sqrt(dx * dx + dy * dy);
-        scratch.pairDx[k] = dx;
-        scratch.pairDy[k] = dy;
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        pairDist[k] = dist;
+        pairDx[k] = dx;
+        pairDy[k] = dy;
         const double ta = a.age < 2 ? a.age : 2.0;
         const double tb = b.age < 2 ? b.age : 2.0;
-        scratch.pairAges[k] = ta + tb;
-        scratch.pairSide[k] = outer ? 1.0 : -1.0;
-        scratch.pairAttracts[k] = AreMature(a, b) && AreCompatible(update.outerKind, b.kind) ? ~uint64_t{0} : 0;
+        pairAges[k] = ta + tb;
+        pairSide[k] = outer ? 1.0 : -1.0;
+        const bool attracts = (a.age > 2) & (b.age > 2) & AreCompatible(update.outerKind, b.kind);
+        pairAttracts[k] = attracts ? ~uint64_t{0} : 0;
+        described += attracts | (dist <= 40);
     }
+    return described;
 }
 
 // The terms of the described visits begin .. end, with the arithmetic of AttractPair and RepelPair

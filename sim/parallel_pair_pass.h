@@ -2,6 +2,7 @@
 // (PairPassReference) bit for bit, fusions and bursts included.
 #pragma once
 
+#include "sim/candidate_scan.h"
 #include "sim/culled_pair_pass.h"
 #include "sim/particle.h"
 #include "sim/worker_pool.h"
@@ -22,9 +23,10 @@
 //  2. Serially, the schedule: the loop's outer visits with the culled pass's slot arithmetic, each
 //     visit's outer kind and the fusion or burst that ends it, found among the close pairs alone
 //     (whether a pair fuses or bursts depends on positions, ages and kinds, never on velocities).
-//  3. In parallel, per particle: its visits in loop order, from its in-range neighbours and the
-//     schedule; their velocity terms worked out first (with AttractPair's and RepelPair's own
-//     operations, two visits at a time), then added in order, a few particles side by side. A
+//  3. In parallel, per particle: its visits in loop order, from its in-range neighbours (found
+//     with the culled pass's candidate scan) and the schedule, less those that change nothing;
+//     their velocity terms worked out first (with AttractPair's and RepelPair's own operations,
+//     two visits at a time), then added in order, a few particles side by side. A
 //     particle meets the outer visits that reach it as an inner partner first, then makes its own
 //     visits, each over the live particles below it in descending order. Kinds change only on a
 //     particle's own visits, after every visit that meets it as an inner one, so an inner partner
@@ -43,6 +45,9 @@ public:
     explicit CParallelPairPass(unsigned threadCount);
 
     unsigned ThreadCount() const { return m_pool.ThreadCount(); }
+
+    // The candidate scan to use, one of AvailableCandidateScanPaths() (the last one unless told).
+    void UseCandidateScan(CandidateScanPath path);
 
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
@@ -99,7 +104,9 @@ private:
         std::vector<uint32_t> hitHome;
         std::vector<float> hitDx; // partner minus folded particle
         std::vector<float> hitDy;
-        std::vector<Update> updates;
+        std::vector<float> hitDistanceSquared;
+        std::vector<Update> updates; // the first updateCount are listed
+        std::size_t updateCount = 0;
         // Per listed visit, what its terms are made of: distance and offset as doubles, the two
         // ages' capped sum, the folded particle's side (+1 outer, -1 inner), whether it attracts.
         std::vector<double> pairDist;
@@ -121,18 +128,18 @@ private:
     uint32_t CellOf(float x, float y) const;
     template <typename CellWork>
     void ForEachOccupiedCell(CellWork& work);
-    void BuildBlock(uint32_t cell, Scratch& scratch);
-    void FindClosePairs(uint32_t cell, Scratch& scratch) const;
+    const Candidate* BuildBlock(uint32_t cell, Scratch& scratch);
+    void FindClosePairs(uint32_t cell, const Candidate* first, const Candidate* last, Scratch& scratch) const;
     void IndexClosePairs();
     bool BuildSchedule(const std::vector<Particle>& particles);
     uint32_t FindEvent(uint32_t outer) const;
     void FoldCell(uint32_t cell, double dt, Scratch& scratch);
     void IndexScheduleByHome(uint32_t cell);
-    uint32_t CollectHits(uint32_t slot, const Candidate* first, const Candidate* last, float x, float y,
+    uint32_t CollectHits(uint32_t home, const CandidateColumns& block, uint32_t blockSize, float x, float y,
                          Scratch& scratch) const;
     bool ListUpdates(uint32_t slot, uint32_t hitCount, Scratch& scratch) const;
     static void ReservePairs(Scratch& scratch, std::size_t count);
-    void DescribePairs(const Particle& folded, Scratch& scratch) const;
+    std::size_t DescribePairs(const Particle& folded, Scratch& scratch) const;
     static void ComputeTerms(const Scratch& scratch, std::size_t begin, std::size_t end, double dt, Terms* terms);
 #if SPARKDRIFT_VECTOR_PATHS
     static void ComputeTwoTerms(const Scratch& scratch, std::size_t index, double dt, Terms* terms);
@@ -142,6 +149,7 @@ private:
 
     CWorkerPool m_pool;
     CCulledPairPass m_serial;
+    CandidateScan m_scan;
     std::vector<Scratch> m_scratch;
 
     // The grid, with a ring of empty cells around it.
@@ -156,7 +164,9 @@ private:
     std::vector<uint32_t> m_occupiedCells; // ascending
     std::vector<Particle> m_sorted;        // the particles in cell order, read only while folding
     std::vector<Candidate> m_cellCandidates; // the same order
-    std::vector<Candidate> m_blocks;
+    // The blocks' lists as the candidate scan's columns, kColumnLead entries in.
+    std::vector<float> m_blockXY;
+    std::vector<uint32_t> m_blockHome;
     std::vector<float> m_foldedVelocity;   // per home: vx, vy
     uint32_t m_maxBlockSize = 0;
 

@@ -153,17 +153,16 @@ void PrintTo(const SweepCase& c, std::ostream* out)
 
 constexpr float kElapsedChoices[] = {0.016f, 0.033f, 0.0f, 0.5f, 0.1f, 0.07f, 0.016f, 0.25f};
 
-class ParallelPassSweep : public ::testing::TestWithParam<SweepCase> {};
-
 // Both worlds advance frame by frame from the same random state; after each frame they must hold
 // the same bits and have drawn the same random numbers. Fusions count as particles lost beyond
-// the bursts' net four.
-TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
+// the bursts' net four. path, when given, is the candidate scan the pass is told to use.
+void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
 {
-    const SweepCase& c = GetParam();
     std::mt19937 script(c.seed);
     ReplayWorld reference, parallel;
     CParallelPairPass pass(c.threads);
+    if (path)
+        pass.UseCandidateScan(*path);
     ReplayFrame frame{c.particleCount, c.spaceSize, 1920, 1080, 0.5f};
     int bursts = 0, fusions = 0;
     for (int f = 0; f < c.frames; ++f) {
@@ -193,8 +192,29 @@ TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
         EXPECT_GT(bursts, 0);
         EXPECT_GT(fusions, 0);
     }
-    RecordProperty("bursts", bursts);
-    RecordProperty("fusions", fusions);
+    ::testing::Test::RecordProperty("bursts", bursts);
+    ::testing::Test::RecordProperty("fusions", fusions);
+}
+
+class ParallelPassSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
+{
+    ExpectSweepMatches(GetParam(), nullptr);
+}
+
+// Every candidate scan this build has and this processor runs, forced in turn, on worlds with long
+// lists, fusions and bursts (the sweep covers the default one on every world).
+TEST(ParallelPassScanPaths, EveryPathMatchesThePlainLoop)
+{
+    const SweepCase worlds[] = {{"DenseSmallSpace", 6, 150, 300, 200, 2, true},
+                                {"ThousandDense", 8, 80, 1000, 400, 3, true},
+                                {"FiveThousandDense", 10, 30, 5000, 600, 1, true}};
+    for (CandidateScanPath path : AvailableCandidateScanPaths())
+        for (const SweepCase& world : worlds) {
+            SCOPED_TRACE(testing::Message() << CandidateScanPathName(path) << " " << world.name);
+            ExpectSweepMatches(world, &path);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
