@@ -130,11 +130,3 @@ inline void SqrtFloat4(const float* in, float* out)
 }
 
 #endif
-
-// GCC 12's block vectoriser turns the lane-by-lane velocity updates into vector code that skips
-// some of the roundings to float; functions chaining those updates opt out of it.
-#if !SPARKDRIFT_VECTOR_PATHS && defined(__GNUC__) && !defined(__clang__)
-#define SPARKDRIFT_KEEP_LANE_ROUNDING __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define SPARKDRIFT_KEEP_LANE_ROUNDING
-#endif
