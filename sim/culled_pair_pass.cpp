@@ -4,27 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Grid index along one axis; monotone in t, so two positions within one cell size of each other
-// never land more than one index apart, also when clamped. NaN goes to 0 (NaN pairs never interact).
-uint32_t AxisIndex(double t, uint32_t count)
-{
-    if (!(t >= 0))
-        return 0;
-    if (t >= count)
-        return count - 1;
-    return static_cast<uint32_t>(t);
-}
-
-// Cells along an axis; an extent that is not a positive finite number gets a single cell.
-double AxisCount(double extent, double cellSize)
-{
-    const bool usable = extent > 0 && extent <= std::numeric_limits<float>::max();
-    return std::floor((usable ? extent : 0.0) / cellSize) + 1;
-}
 
 // Makes room for size elements with an eighth more to spare, rather than the vector's doubling,
 // so that a population growing by a few particles neither reallocates every frame nor leaves the
@@ -114,39 +95,21 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
 
 void CCulledPairPass::BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight)
 {
-    ChooseCells(particles.size(), worldWidth, worldHeight);
+    m_grid.Choose(particles.size(), worldWidth, worldHeight);
     CountParticlesPerCell(particles);
     LayOutBlocks();
     SortIntoCells(particles);
     FileCandidates(particles);
 }
 
-// Cells of the minimum size unless the world is large for its population. A ring of cells that
-// stays empty surrounds the grid, so every occupied cell has all eight neighbours.
-void CCulledPairPass::ChooseCells(std::size_t particleCount, float worldWidth, float worldHeight)
-{
-    const double maxCells = std::max<double>(256.0, 8.0 * static_cast<double>(particleCount));
-    double cellSize = kMinCellSize;
-    while (AxisCount(worldWidth, cellSize) * AxisCount(worldHeight, cellSize) > maxCells)
-        cellSize *= 2;
-    m_columns = static_cast<uint32_t>(AxisCount(worldWidth, cellSize));
-    m_rows = static_cast<uint32_t>(AxisCount(worldHeight, cellSize));
-    m_inverseCellSize = 1.0 / cellSize;
-    const int32_t stride = static_cast<int32_t>(m_columns) + 2;
-    int k = 0;
-    for (int32_t dy = -1; dy <= 1; ++dy)
-        for (int32_t dx = -1; dx <= 1; ++dx)
-            m_neighbourOffsets[k++] = dy * stride + dx;
-}
-
 void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particles)
 {
-    const std::size_t cells = static_cast<std::size_t>(m_columns + 2) * (m_rows + 2);
+    const std::size_t cells = m_grid.CellCount();
     MakeRoom(m_cellCounts, cells);
     m_cellCounts.assign(cells, 0);
     Resize(m_cellOfSlot, particles.size());
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
-        const uint32_t cell = CellOf(particles[slot].x, particles[slot].y);
+        const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
         m_cellOfSlot[slot] = cell;
         ++m_cellCounts[cell];
     }
@@ -163,7 +126,7 @@ void CCulledPairPass::LayOutBlocks()
     for (std::size_t cell = 0; cell < cells; ++cell) {
         uint32_t blockCount = 0;
         if (m_cellCounts[cell] > 0)
-            for (int32_t offset : m_neighbourOffsets)
+            for (int32_t offset : m_grid.NeighbourOffsets())
                 blockCount += m_cellCounts[cell + offset];
         m_blockBegin[cell] = total;
         m_blockTop[cell] = total;
@@ -206,7 +169,7 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
         const float y = particles[slot].y;
         const uint32_t home = m_homeOfSlot[slot];
         const uint32_t cell = m_cellOfSlot[slot];
-        for (int32_t offset : m_neighbourOffsets) {
+        for (int32_t offset : m_grid.NeighbourOffsets()) {
             const uint32_t neighbour = cell + offset;
             if (m_cellCounts[neighbour] > 0) {
                 const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
@@ -226,7 +189,7 @@ void CCulledPairPass::PrefetchBlockOf(uint32_t slot) const
 {
     constexpr std::size_t kLine = 64;
     const uint32_t cell = m_cellOfSlot[slot];
-    const int32_t stride = static_cast<int32_t>(m_columns) + 2;
+    const int32_t stride = m_grid.RowStride();
     for (int32_t row = -1; row <= 1; ++row) {
         const uint32_t first = cell + row * stride - 1;
         const uint32_t last = cell + row * stride + 1;
@@ -247,14 +210,6 @@ void CCulledPairPass::CopyBackSorted(std::vector<Particle>& particles) const
 {
     for (uint32_t slot = 0; slot < m_gridSlotCount; ++slot)
         particles[slot] = m_sorted[m_homeOfSlot[slot]];
-}
-
-// The cell of a position, in the grid with its empty ring.
-uint32_t CCulledPairPass::CellOf(float x, float y) const
-{
-    const uint32_t column = AxisIndex(static_cast<double>(x) * m_inverseCellSize, m_columns);
-    const uint32_t row = AxisIndex(static_cast<double>(y) * m_inverseCellSize, m_rows);
-    return (row + 1) * (m_columns + 2) + column + 1;
 }
 
 // Visits the outer particle with every live particle below it within range, in descending index

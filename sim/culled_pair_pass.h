@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sim/candidate_scan.h"
+#include "sim/cell_grid.h"
 #include "sim/outer_pair_batch.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle.h"
@@ -11,9 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-// A uniform grid of cells at least kMinCellSize wide (the interaction range 48 plus a margin, so
-// rounding in the cell index can never separate a pair within range by more than one cell). Each
-// occupied cell lists the particles of its 3 x 3 block in ascending index order, so an outer
+// The particles are sorted into a CCellGrid. Each occupied cell lists the particles of its 3 x 3 block in ascending index order, so an outer
 // particle finds its candidates below it, already in descending order, by walking its cell's list
 // from the top. Entries at or above the outer slot are dropped from the list for good: when the
 // outer slot later moves up (after a burst), every slot in between is dead.
@@ -39,7 +38,6 @@
 // and flags), a fixed batch, and the grid's cells, 16 bytes each and at most eight per particle.
 class CCulledPairPass {
 public:
-    static constexpr float kMinCellSize = 50.0f;
     static constexpr std::size_t kDefaultPlainLoopBelow = 32;
 
     // Populations below plainLoopBelow use the plain loop, which is faster there.
@@ -57,7 +55,6 @@ public:
 
 private:
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
-    void ChooseCells(std::size_t particleCount, float worldWidth, float worldHeight);
     void CountParticlesPerCell(const std::vector<Particle>& particles);
     void LayOutBlocks();
     void SortIntoCells(const std::vector<Particle>& particles);
@@ -65,7 +62,6 @@ private:
     void PrefetchBlockOf(uint32_t slot) const;
     Particle& ParticleAt(std::vector<Particle>& particles, uint32_t slot);
     void CopyBackSorted(std::vector<Particle>& particles) const;
-    uint32_t CellOf(float x, float y) const;
     PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     PairEffect VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner);
     PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
@@ -75,10 +71,7 @@ private:
     void RemoveDeadSlots(std::vector<Particle>& particles) const;
 
     std::size_t m_plainLoopBelow;
-    double m_inverseCellSize = 0.0;
-    uint32_t m_columns = 0;
-    uint32_t m_rows = 0;
-    int32_t m_neighbourOffsets[9] = {};       // from a cell to each cell of its 3 x 3 block
+    CCellGrid m_grid;
     uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
     std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
     std::vector<uint32_t> m_homeOfSlot;       // place of each grid slot in the cell-ordered copy

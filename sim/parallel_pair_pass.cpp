@@ -11,27 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Grid index along one axis; monotone in t, so two positions within one cell size of each other
-// never land more than one index apart, also when clamped. NaN goes to 0 (NaN pairs never interact).
-uint32_t AxisIndex(double t, uint32_t count)
-{
-    if (!(t >= 0))
-        return 0;
-    if (t >= count)
-        return count - 1;
-    return static_cast<uint32_t>(t);
-}
-
-// Cells along an axis; an extent that is not a positive finite number gets a single cell.
-double AxisCount(double extent, double cellSize)
-{
-    const bool usable = extent > 0 && extent <= std::numeric_limits<float>::max();
-    return std::floor((usable ? extent : 0.0) / cellSize) + 1;
-}
 
 // Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
 template <typename T>
@@ -84,29 +65,18 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     ApplyEvents(particles);
 }
 
-// The cells as in the culled pass, the particles sorted into them by a stable counting sort (so
+// The cells, the particles sorted into them by a stable counting sort (so
 // each cell's run keeps ascending slot order), and room for every occupied cell's block list.
 void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight)
 {
     const std::size_t n = particles.size();
-    const double maxCells = std::max<double>(256.0, 8.0 * static_cast<double>(n));
-    double cellSize = CCulledPairPass::kMinCellSize;
-    while (AxisCount(worldWidth, cellSize) * AxisCount(worldHeight, cellSize) > maxCells)
-        cellSize *= 2;
-    m_columns = static_cast<uint32_t>(AxisCount(worldWidth, cellSize));
-    m_rows = static_cast<uint32_t>(AxisCount(worldHeight, cellSize));
-    m_inverseCellSize = 1.0 / cellSize;
-    const int32_t stride = static_cast<int32_t>(m_columns) + 2;
-    int k = 0;
-    for (int32_t dy = -1; dy <= 1; ++dy)
-        for (int32_t dx = -1; dx <= 1; ++dx)
-            m_neighbourOffsets[k++] = dy * stride + dx;
+    m_grid.Choose(n, worldWidth, worldHeight);
 
-    const std::size_t cells = static_cast<std::size_t>(m_columns + 2) * (m_rows + 2);
+    const std::size_t cells = m_grid.CellCount();
     m_cellBegin.assign(cells + 1, 0);
     m_cellOfSlot.resize(n);
     for (std::size_t slot = 0; slot < n; ++slot) {
-        const uint32_t cell = CellOf(particles[slot].x, particles[slot].y);
+        const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
         m_cellOfSlot[slot] = cell;
         ++m_cellBegin[cell + 1];
     }
@@ -124,7 +94,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
             continue;
         m_occupiedCells.push_back(static_cast<uint32_t>(cell));
         uint32_t blockSize = 0;
-        for (int32_t offset : m_neighbourOffsets)
+        for (int32_t offset : m_grid.NeighbourOffsets())
             blockSize += m_cellBegin[cell + offset + 1] - m_cellBegin[cell + offset];
         total += blockSize;
         m_maxBlockSize = std::max(m_maxBlockSize, blockSize);
@@ -166,13 +136,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     }
 }
 
-uint32_t CParallelPairPass::CellOf(float x, float y) const
-{
-    const uint32_t column = AxisIndex(static_cast<double>(x) * m_inverseCellSize, m_columns);
-    const uint32_t row = AxisIndex(static_cast<double>(y) * m_inverseCellSize, m_rows);
-    return (row + 1) * (m_columns + 2) + column + 1;
-}
-
 // Hands out the occupied cells in small chunks to whichever thread asks next.
 template <typename CellWork>
 void CParallelPairPass::ForEachOccupiedCell(CellWork& work)
@@ -203,7 +166,7 @@ const CParallelPairPass::Candidate* CParallelPairPass::BuildBlock(uint32_t cell,
     Candidate* spare = scratch.mergeB.data();
     std::size_t mergedCount = 0;
     for (int k = 0; k < 9; ++k) {
-        const uint32_t neighbour = cell + m_neighbourOffsets[k];
+        const uint32_t neighbour = cell + m_grid.NeighbourOffsets()[k];
         const Candidate* run = m_cellCandidates.data() + m_cellBegin[neighbour];
         const Candidate* runEnd = m_cellCandidates.data() + m_cellBegin[neighbour + 1];
         mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, spare, bySlot) - spare);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sim/candidate_scan.h"
+#include "sim/cell_grid.h"
 #include "sim/culled_pair_pass.h"
 #include "sim/particle.h"
 #include "sim/worker_pool.h"
@@ -125,7 +126,6 @@ private:
     static constexpr uint32_t kIrregular = kNone - 1; // several visits, or one that ends in an event
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
-    uint32_t CellOf(float x, float y) const;
     template <typename CellWork>
     void ForEachOccupiedCell(CellWork& work);
     const Candidate* BuildBlock(uint32_t cell, Scratch& scratch);
@@ -153,10 +153,7 @@ private:
     std::vector<Scratch> m_scratch;
 
     // The grid, with a ring of empty cells around it.
-    double m_inverseCellSize = 0.0;
-    uint32_t m_columns = 0;
-    uint32_t m_rows = 0;
-    int32_t m_neighbourOffsets[9] = {};
+    CCellGrid m_grid;
     std::vector<uint32_t> m_cellOfSlot;
     std::vector<uint32_t> m_cellBegin;     // per cell: its run in the cell-ordered copy (plus one end)
     std::vector<uint32_t> m_cellFill;      // per cell: where the counting sort puts its next particle
