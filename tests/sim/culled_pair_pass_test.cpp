@@ -2,6 +2,7 @@
 // for bit: same particles, same random state.
 #include "heap_allocation_count.h"
 #include "particle_bits.h"
+#include "lockstep_frame.h"
 #include "world_replay.h"
 
 #include "sim/frame_time.h"
@@ -52,24 +53,6 @@ void PrintTo(const SweepCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// Elapsed times of a frame: the cap (0.5 -> 0.1), the cap itself, zero and ordinary frame times.
-constexpr float kElapsedChoices[] = {0.016f, 0.033f, 0.0f, 0.5f, 0.1f, 0.07f, 0.016f, 0.25f};
-
-// Per frame: the number of particles a burst made (they alone have age 0.1 + dt) and of fusions.
-struct FrameEvents {
-    int bursts;
-    int fusions;
-};
-
-FrameEvents CountEvents(const ReplayWorld& world, std::size_t sizeAfterTopUp, double dt)
-{
-    int burstParticles = 0;
-    for (const Particle& particle : world.particles)
-        burstParticles += particle.age == 0.1 + dt;
-    const int bursts = burstParticles / 6;
-    return FrameEvents{bursts, static_cast<int>(sizeAfterTopUp) + 4 * bursts - static_cast<int>(world.particles.size())};
-}
-
 // Runs the world's frames through the plain loop and through the culled pass (with the given
 // candidate scan, or the one the processor gets), checking after each frame that both left the same
 // particles and the same random state.
@@ -81,39 +64,20 @@ void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
     if (path)
         pass.UseCandidateScan(*path);
     ReplayFrame frame{c.particleCount, c.spaceSize, c.backBufferWidth, c.backBufferHeight, 0.5f};
-    int bursts = 0, fusions = 0;
+    SweepTally tally;
 
     for (int f = 0; f < c.frames; ++f) {
         // Age the population quickly at first, then vary the frame time and now and then the
         // settings, as the settings dialog would.
-        frame.elapsedTime = f < 20 ? 0.5f : kElapsedChoices[script() % std::size(kElapsedChoices)];
+        frame.elapsedTime = f < 20 ? 0.5f : kSweepElapsedTimes[script() % std::size(kSweepElapsedTimes)];
         if (f > 0 && script() % 97 == 0)
             frame.particleCount = std::max<int32_t>(0, c.particleCount + static_cast<int32_t>(script() % 201) - 100);
         if (f > 0 && script() % 113 == 0)
             frame.spaceSize = c.spaceSize * (80 + static_cast<int32_t>(script() % 41)) / 100;
-
         const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
-        std::srand(frameSeed);
-        AdvanceReplayWorld(reference, frame, nullptr);
-        const int referenceDraws[3] = {std::rand(), std::rand(), std::rand()};
-
-        std::srand(frameSeed);
-        const std::size_t sizeAfterTopUp = AdvanceReplayWorld(culled, frame, &pass);
-        const int culledDraws[3] = {std::rand(), std::rand(), std::rand()};
-        const FrameEvents events = CountEvents(culled, sizeAfterTopUp, CapFrameTime(frame.elapsedTime));
-        bursts += events.bursts;
-        fusions += events.fusions;
-
-        ASSERT_EQ(culled.particles.size(), reference.particles.size()) << "frame " << f;
-        ASSERT_EQ(FirstDifference(culled.particles, reference.particles), -1) << "frame " << f;
-        ASSERT_EQ(std::memcmp(culledDraws, referenceDraws, sizeof(culledDraws)), 0) << "frame " << f;
+        ASSERT_NO_FATAL_FAILURE(AdvanceInLockstep(reference, culled, frame, frameSeed, pass, f, tally));
     }
-    if (c.expectBursts) {
-        EXPECT_GT(bursts, 0);
-        EXPECT_GT(fusions, 0);
-    }
-    ::testing::Test::RecordProperty("bursts", bursts);
-    ::testing::Test::RecordProperty("fusions", fusions);
+    ExpectEventsMet(tally, c.expectBursts);
 }
 
 class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};

@@ -3,6 +3,7 @@
 // assorted thread counts.
 #include "heap_allocation_count.h"
 #include "particle_bits.h"
+#include "lockstep_frame.h"
 #include "world_replay.h"
 
 #include "sim/pair_pass_reference.h"
@@ -151,11 +152,8 @@ void PrintTo(const SweepCase& c, std::ostream* out)
     *out << c.name;
 }
 
-constexpr float kElapsedChoices[] = {0.016f, 0.033f, 0.0f, 0.5f, 0.1f, 0.07f, 0.016f, 0.25f};
-
-// Both worlds advance frame by frame from the same random state; after each frame they must hold
-// the same bits and have drawn the same random numbers. Fusions count as particles lost beyond
-// the bursts' net four. path, when given, is the candidate scan the pass is told to use.
+// The world's frames through the plain loop and the parallel pass, in lockstep. path, when given,
+// is the candidate scan the pass is told to use.
 void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
 {
     std::mt19937 script(c.seed);
@@ -164,36 +162,13 @@ void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
     if (path)
         pass.UseCandidateScan(*path);
     ReplayFrame frame{c.particleCount, c.spaceSize, 1920, 1080, 0.5f};
-    int bursts = 0, fusions = 0;
+    SweepTally tally;
     for (int f = 0; f < c.frames; ++f) {
-        frame.elapsedTime = f < 20 ? 0.5f : kElapsedChoices[script() % std::size(kElapsedChoices)];
+        frame.elapsedTime = f < 20 ? 0.5f : kSweepElapsedTimes[script() % std::size(kSweepElapsedTimes)];
         const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
-        std::srand(frameSeed);
-        AdvanceReplayWorld(reference, frame, nullptr);
-        const int referenceDraws[2] = {std::rand(), std::rand()};
-
-        std::srand(frameSeed);
-        const double dt = PrepareReplayFrame(parallel, frame);
-        const std::size_t sizeBefore = parallel.particles.size();
-        StepParticles(parallel.particles, dt, parallel.extent.width, parallel.extent.height, pass);
-        const int parallelDraws[2] = {std::rand(), std::rand()};
-
-        int burstParticles = 0;
-        for (const Particle& particle : parallel.particles)
-            burstParticles += particle.age == 0.1 + dt;
-        bursts += burstParticles / 6;
-        fusions += static_cast<int>(sizeBefore) + 4 * (burstParticles / 6) - static_cast<int>(parallel.particles.size());
-
-        ASSERT_EQ(parallel.particles.size(), reference.particles.size()) << "frame " << f;
-        ASSERT_EQ(FirstDifference(parallel.particles, reference.particles), -1) << "frame " << f;
-        ASSERT_EQ(std::memcmp(parallelDraws, referenceDraws, sizeof(parallelDraws)), 0) << "frame " << f;
+        ASSERT_NO_FATAL_FAILURE(AdvanceInLockstep(reference, parallel, frame, frameSeed, pass, f, tally));
     }
-    if (c.expectBursts) {
-        EXPECT_GT(bursts, 0);
-        EXPECT_GT(fusions, 0);
-    }
-    ::testing::Test::RecordProperty("bursts", bursts);
-    ::testing::Test::RecordProperty("fusions", fusions);
+    ExpectEventsMet(tally, c.expectBursts);
 }
 
 class ParallelPassSweep : public ::testing::TestWithParam<SweepCase> {};
