@@ -56,10 +56,7 @@ void RunStep(benchmark::State& state, const Config& config, PairPass& pass)
     const SettledWorld& world = GetSettledWorld(config.particleCount, config.spaceSize);
     std::vector<Particle> particles;
     for (auto _ : state) {
-        state.PauseTiming();
-        particles = world.particles;
-        std::srand(world.randomSeed);
-        state.ResumeTiming();
+        RestoreUntimed(state, world, particles);
         StepParticles(particles, kFrameTime, world.extent.width, world.extent.height, pass);
         benchmark::DoNotOptimize(particles.data());
     }

@@ -4,7 +4,10 @@
 
 #include "sim/world_extent.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 struct SettledWorld {
@@ -20,3 +23,13 @@ const SettledWorld& GetSettledWorld(int32_t particleCount, int32_t spaceSize);
 constexpr uint32_t kBackBufferWidth = 1920;
 constexpr uint32_t kBackBufferHeight = 1080;
 constexpr double kFrameTime = 1.0 / 60.0;
+
+// Before each timed step: the settled particles and the random state the step starts from, restored
+// with the timer paused.
+inline void RestoreUntimed(benchmark::State& state, const SettledWorld& world, std::vector<Particle>& particles)
+{
+    state.PauseTiming();
+    particles = world.particles;
+    std::srand(world.randomSeed);
+    state.ResumeTiming();
+}

@@ -60,10 +60,7 @@ void RunStep(benchmark::State& state, Pass pass, Config config)
     std::vector<Particle> particles;
     std::vector<uint8_t> dead;
     for (auto _ : state) {
-        state.PauseTiming();
-        particles = world.particles;
-        std::srand(world.randomSeed);
-        state.ResumeTiming();
+        RestoreUntimed(state, world, particles);
         switch (pass) {
         case Pass::Reference:
             PairPassReference(particles, kFrameTime);
