@@ -235,10 +235,11 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         return VisitShortList(outer, begin, top, dt, inner);
     const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
+    LivePartners partners{m_deadAtHome.data()};
     for (;;) {
         const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
         uint32_t innerHome = 0;
-        const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, m_deadAtHome.data(), dt, innerHome);
+        const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, partners, dt, innerHome);
         if (effect != PairEffect::None) {
             inner = m_slotOfHome[innerHome];
             return effect;

@@ -69,14 +69,15 @@ std::size_t COuterPairBatch::ReservedBytes() const
            bytes(m_dragFactor);
 }
 
-PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+template <typename Partners>
+PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners,
                                   double dt, uint32_t& innerPlace)
 {
     if (candidateCount < kBatchFrom)
-        return VisitOneByOne(particles, a, candidateCount, deadAt, dt, innerPlace);
+        return VisitOneByOne(particles, a, candidateCount, partners, dt, innerPlace);
     ComputeDistances(candidateCount);
     uint32_t endCandidate = candidateCount;
-    const uint32_t itemCount = Classify(particles, a, candidateCount, deadAt, endCandidate);
+    const uint32_t itemCount = Classify(particles, a, candidateCount, partners, endCandidate);
     ComputeShoves(itemCount, dt);
     ComputeSwirlsAndDrags(dt);
     Apply(a, itemCount);
@@ -91,14 +92,15 @@ PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t can
 }
 
 // A short list costs more to stage than it saves: each pair by the rules themselves.
+template <typename Partners>
 PairEffect COuterPairBatch::VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount,
-                                          const uint8_t* deadAt, double dt, uint32_t& innerPlace) const
+                                          Partners& partners, double dt, uint32_t& innerPlace) const
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
         const uint32_t place = m_candidatePlace[c];
-        if (deadAt[place])
+        if (!partners.Meets(place))
             continue;
-        const PairEffect effect = InteractPair(a, particles[place], dt);
+        const PairEffect effect = InteractPair(a, partners.Changed(particles[place], place), dt);
         if (effect != PairEffect::None) {
             innerPlace = place;
             return effect;
@@ -118,8 +120,9 @@ void COuterPairBatch::ComputeDistances(uint32_t candidateCount)
 
 // Sorts the live candidates into pairs that do nothing (dropped), pairs that change velocities
 // (the items) and the first fusion or burst, where the visit ends. Returns the item count.
+template <typename Partners>
 uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint32_t candidateCount,
-                                   const uint8_t* deadAt, uint32_t& endCandidate)
+                                   Partners& partners, uint32_t& endCandidate)
 {
     const bool aMature = a.age > 2;
     const double ta = a.age < 2 ? a.age : 2.0;
@@ -140,9 +143,10 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         // The inner particles' ages and kinds are the stage's slowest loads: ask for them early.
         if (c + kPrefetchAhead < candidateCount)
             __builtin_prefetch(particles + places[c + kPrefetchAhead]);
-        if (deadAt[places[c]])
+        const uint32_t place = places[c];
+        if (!partners.Meets(place))
             continue;
-        Particle* const b = particles + places[c];
+        Particle* const b = particles + place;
         const float dist = dists[c];
         const bool bonds = aMature & (b->age > 2) & AreCompatible(a.kind, b->kind);
         if (bonds && dist < 3) {
@@ -153,7 +157,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
         const double tb = b->age < 2 ? b->age : 2.0;
-        itemParticle[itemCount] = b;
+        itemParticle[itemCount] = &partners.Changed(*b, place);
         itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
         itemDist[itemCount] = dist;
         itemAgeSum[itemCount] = ta + tb;
@@ -243,3 +247,6 @@ SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t 
     }
     StoreVelocity(a, va);
 }
+
+template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, LivePartners&, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, StripPartners&, double, uint32_t&);

@@ -10,6 +10,7 @@
 
 #include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
+#include "sim/pair_partners.h"
 #include "sim/particle.h"
 
 #include <cstddef>
@@ -28,14 +29,16 @@ public:
 
     // The caller lists up to kCapacity candidates here in visiting order (a candidate scan's
     // output): each one's place in the particle copy the pass works on, its offset from A
-    // (candidate position minus A's position, as floats) and its squared distance. Candidates whose
-    // place is marked dead may be listed; they are skipped.
+    // (candidate position minus A's position, as floats) and its squared distance. Candidates the
+    // partners do not meet may be listed; they are skipped.
     const InRangeHits& Candidates() const { return m_candidates; }
 
-    // Visits the outer particle with the first candidateCount candidates, which lie in particles.
-    // Returns the first fusion or burst, with the inner particle's place, which ends the visit; on a
-    // fusion A has taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
-    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt, double dt,
+    // Visits the outer particle with the first candidateCount candidates, which lie in particles,
+    // as partners (LivePartners or StripPartners) has them met and changed. Returns the first
+    // fusion or burst, with the inner particle's place, which ends the visit; on a fusion A has
+    // taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
+    template <typename Partners>
+    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners, double dt,
                      uint32_t& innerPlace);
 
     // Bytes the buffers hold.
@@ -47,10 +50,12 @@ public:
     };
 
 private:
-    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+    template <typename Partners>
+    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners,
                              double dt, uint32_t& innerPlace) const;
     void ComputeDistances(uint32_t candidateCount);
-    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, const uint8_t* deadAt,
+    template <typename Partners>
+    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, Partners& partners,
                       uint32_t& endCandidate);
     void ComputeShoves(uint32_t itemCount, double dt);
     void ComputeSwirlsAndDrags(double dt);
