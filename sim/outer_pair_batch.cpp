@@ -70,7 +70,7 @@ std::size_t COuterPairBatch::ReservedBytes() const
 }
 
 template <typename Partners>
-PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners,
+PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
                                   double dt, uint32_t& innerPlace)
 {
     if (candidateCount < kBatchFrom)
@@ -94,13 +94,13 @@ PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t can
 // A short list costs more to stage than it saves: each pair by the rules themselves.
 template <typename Partners>
 PairEffect COuterPairBatch::VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount,
-                                          Partners& partners, double dt, uint32_t& innerPlace) const
+                                          Partners partners, double dt, uint32_t& innerPlace)
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
         const uint32_t place = m_candidatePlace[c];
         if (!partners.Meets(place))
             continue;
-        const PairEffect effect = InteractPair(a, partners.Changed(particles[place], place), dt);
+        const PairEffect effect = InteractPair(a, partners.Changed(particles[place], place, m_sink), dt);
         if (effect != PairEffect::None) {
             innerPlace = place;
             return effect;
@@ -122,7 +122,7 @@ void COuterPairBatch::ComputeDistances(uint32_t candidateCount)
 // (the items) and the first fusion or burst, where the visit ends. Returns the item count.
 template <typename Partners>
 uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint32_t candidateCount,
-                                   Partners& partners, uint32_t& endCandidate)
+                                   Partners partners, uint32_t& endCandidate)
 {
     const bool aMature = a.age > 2;
     const double ta = a.age < 2 ? a.age : 2.0;
@@ -157,7 +157,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
         const double tb = b->age < 2 ? b->age : 2.0;
-        itemParticle[itemCount] = &partners.Changed(*b, place);
+        itemParticle[itemCount] = &partners.Changed(*b, place, m_sink);
         itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
         itemDist[itemCount] = dist;
         itemAgeSum[itemCount] = ta + tb;
@@ -248,5 +248,5 @@ SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t 
     StoreVelocity(a, va);
 }
 
-template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, LivePartners&, double, uint32_t&);
-template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, StripPartners&, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, LivePartners, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, StripPartners, double, uint32_t&);

@@ -38,7 +38,7 @@ public:
     // fusion or burst, with the inner particle's place, which ends the visit; on a fusion A has
     // taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
     template <typename Partners>
-    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners, double dt,
+    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners, double dt,
                      uint32_t& innerPlace);
 
     // Bytes the buffers hold.
@@ -51,11 +51,11 @@ public:
 
 private:
     template <typename Partners>
-    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, Partners& partners,
-                             double dt, uint32_t& innerPlace) const;
+    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
+                             double dt, uint32_t& innerPlace);
     void ComputeDistances(uint32_t candidateCount);
     template <typename Partners>
-    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, Partners& partners,
+    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, Partners partners,
                       uint32_t& endCandidate);
     void ComputeShoves(uint32_t itemCount, double dt);
     void ComputeSwirlsAndDrags(double dt);
@@ -85,4 +85,7 @@ private:
     std::vector<Offset> m_swirlA;
     std::vector<Offset> m_swirlB;
     std::vector<double> m_dragFactor; // f * dt
+
+    // Where the changes to a partner go that the visit must not make (see StripPartners).
+    Particle m_sink{};
 };

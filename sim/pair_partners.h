@@ -1,45 +1,57 @@
 // Which candidates an outer particle's visit meets, and where the velocity changes it makes to
-// each of them go. A visit (COuterPairBatch::Visit) takes one of these; places are indices into
-// the cell-ordered particle copy the pass works on.
+// each of them go. A visit (COuterPairBatch::Visit) takes a copy of one of these, so its fields
+// stay in registers; places are indices into the cell-ordered particle copy the pass works on.
 #pragma once
 
 #include "sim/particle.h"
 
 #include <cstdint>
 
-// The serial pass: every candidate not yet removed in this pass, changed in place.
+// Every candidate not yet removed in this pass, changed in place: the serial pass, and a strip of
+// the parallel one where all the partners are its own.
 struct LivePartners {
     const uint8_t* deadAt; // per place
 
     bool Meets(uint32_t place) const { return deadAt[place] == 0; }
-    Particle& Changed(Particle& b, uint32_t) const { return b; }
+    Particle& Changed(Particle& b, uint32_t, Particle&) const { return b; }
 };
 
-// One strip of the grid's columns in the parallel pass. Its walk visits the outer particles of
-// the strip and of the column beside it on either side, and changes only the strip's own
-// particles: a change to another one goes to a sink that nothing reads. An outer particle from
-// beside the strip meets only the strip's particles. Removals come from the schedule: a partner is
-// met while it dies at a later visit, and at its own visit as the pair that ends it.
+// The visits of one strip of the grid's columns in the parallel pass whose outer particle lies at
+// the strip's edge or beside it (those within the strip take LivePartners, with the strip's own
+// removals). The strip changes only its own particles: a change to another one goes to the
+// visit's sink, which nothing reads, and an outer particle from beside the strip meets only the
+// strip's particles. The strip knows its own particles' removals as its walk has come to them;
+// another strip's particle is met while it dies at a later visit, and at its own visit as the
+// pair that ends it.
 struct StripPartners {
-    const uint32_t* deathAt;  // per place: the visit that removes the particle, or ~0u
-    const uint32_t* columnAt; // per place: its grid column
-    uint32_t firstColumn;     // the strip's columns
-    uint32_t columnCount;
+    static constexpr uint8_t kDies = 0x80; // tag bit: removed in this pass
+    static constexpr uint8_t kMostStrips = kDies;
+
+    const uint8_t* tagAt;    // per place: its strip, plus kDies
+    const uint8_t* deadAt;   // per place of the strip's own particles: removed so far
+    const uint32_t* deathAt; // per place: the visit that removes it, where it has kDies
+    uint8_t strip;
     uint32_t visit = 0;
     bool outerOwned = false;
-    Particle sink{};
 
-    bool Owns(uint32_t place) const { return columnAt[place] - firstColumn < columnCount; }
+    bool Owns(uint32_t place) const { return (tagAt[place] & ~kDies) == strip; }
 
     bool Meets(uint32_t place) const
     {
-        const uint32_t death = deathAt[place];
-        return death > visit ? outerOwned || Owns(place) : death == visit;
+        const uint8_t tag = tagAt[place];
+        if ((tag & ~kDies) == strip)
+            return deadAt[place] == 0;
+        if (tag & kDies) {
+            const uint32_t death = deathAt[place];
+            if (death <= visit)
+                return death == visit;
+        }
+        return outerOwned;
     }
 
     // The particle itself, or the sink holding what the rules read of it (never its velocity,
     // which the strip that owns it may be changing).
-    Particle& Changed(Particle& b, uint32_t place)
+    Particle& Changed(Particle& b, uint32_t place, Particle& sink) const
     {
         if (Owns(place))
             return b;

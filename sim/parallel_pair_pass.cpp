@@ -41,8 +41,10 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     BuildGrid(particles, worldWidth, worldHeight);
     for (Scratch& scratch : m_scratch)
         scratch.closePairs.clear();
-    auto blocks = [this](uint32_t cell, Scratch& scratch) { FindClosePairs(cell, BuildBlock(cell, scratch), scratch); };
-    ForEachOccupiedCell(blocks);
+    auto file = [this](unsigned band) { FileBlockLists(band); };
+    m_pool.Run(file);
+    auto closePairs = [this](uint32_t cell, Scratch& scratch) { FindClosePairs(cell, scratch); };
+    ForEachOccupiedCell(closePairs);
     IndexClosePairs();
     if (!BuildSchedule(particles)) {
         m_serial.Run(particles, dt, worldWidth, worldHeight);
@@ -51,12 +53,13 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
     if (m_burstCount > 0)
         ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
-    auto deaths = [this](uint32_t cell, Scratch&) {
-        for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home)
-            m_homeDeath[home] = m_death[m_cellCandidates[home].slot];
+    m_deadAtHome.assign(n, 0);
+    auto tags = [this](uint32_t cell, Scratch&) { TagHomes(cell); };
+    ForEachOccupiedCell(tags);
+    auto walk = [this, dt](unsigned strip) {
+        if (strip < m_stripCount)
+            WalkStrip(strip, dt, m_scratch[strip]);
     };
-    ForEachOccupiedCell(deaths);
-    auto walk = [this, dt](unsigned strip) { WalkStrip(strip, dt, m_scratch[strip]); };
     m_pool.Run(walk);
     WriteBackVelocities(particles);
     ApplyEvents(particles);
@@ -84,7 +87,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     m_occupiedCells.clear();
     m_blockBegin.resize(cells + 1);
     uint32_t total = 0;
-    m_maxBlockSize = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         m_blockBegin[cell] = total;
         if (m_cellBegin[cell + 1] == m_cellBegin[cell])
@@ -94,34 +96,27 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         for (int32_t offset : m_grid.NeighbourOffsets())
             blockSize += m_cellBegin[cell + offset + 1] - m_cellBegin[cell + offset];
         total += blockSize;
-        m_maxBlockSize = std::max(m_maxBlockSize, blockSize);
     }
     m_blockBegin[cells] = total;
     const std::size_t blockRoom = kColumnLead + std::max<std::size_t>(total, 9 * n);
     EnsureSize(m_blockXY, 2 * blockRoom);
     EnsureSize(m_blockHome, blockRoom);
+    EnsureSize(m_blockTop, cells);
 
     EnsureSize(m_sorted, n);
-    EnsureSize(m_cellCandidates, n);
+    EnsureSize(m_slotOfHome, n);
     EnsureSize(m_homeOfSlot, n);
     EnsureSize(m_blockRank, n);
     EnsureSize(m_homeDeath, n);
+    EnsureSize(m_tagOfHome, n);
     m_cellFill.assign(m_cellBegin.begin(), m_cellBegin.end() - 1);
     for (std::size_t slot = 0; slot < n; ++slot) {
         const uint32_t home = m_cellFill[m_cellOfSlot[slot]]++;
-        const Particle& particle = particles[slot];
-        m_sorted[home] = particle;
-        m_cellCandidates[home] = Candidate{particle.x, particle.y, static_cast<uint32_t>(slot), home};
+        m_sorted[home] = particles[slot];
+        m_slotOfHome[home] = static_cast<uint32_t>(slot);
         m_homeOfSlot[slot] = home;
     }
-    // Every thread's buffers at once, so a thread that got no cells yet does not allocate later,
-    // with room to spare, so they grow only when the densest block has doubled.
-    const std::size_t mergeRoom = 2 * (std::size_t{m_maxBlockSize} + 1);
-    for (Scratch& scratch : m_scratch)
-        if (scratch.mergeA.size() < m_maxBlockSize) {
-            scratch.mergeA.resize(mergeRoom);
-            scratch.mergeB.resize(mergeRoom);
-        }
+    ChooseBands();
     ChooseStrips();
 }
 
@@ -141,15 +136,29 @@ void CParallelPairPass::ChooseStrips()
         m_columnWork[column] += work;
         totalWork += work;
     }
-    const unsigned strips = ThreadCount();
+    const unsigned strips = std::min<unsigned>(ThreadCount(), StripPartners::kMostStrips);
+    m_stripCount = strips;
     m_stripBegin.assign(strips + 1, stride);
     m_stripBegin[0] = 0;
+    m_stripOfColumn.resize(stride);
     uint64_t work = 0;
-    unsigned strip = 1;
-    for (uint32_t column = 0; column < stride && strip < strips; ++column) {
+    unsigned strip = 0;
+    for (uint32_t column = 0; column < stride; ++column) {
+        m_stripOfColumn[column] = static_cast<uint8_t>(strip);
         work += m_columnWork[column];
-        while (strip < strips && work * strips >= strip * totalWork)
-            m_stripBegin[strip++] = column + 1;
+        while (strip + 1 < strips && work * strips >= (strip + 1) * totalWork)
+            m_stripBegin[++strip] = column + 1;
+    }
+}
+
+// Per home, what the walks read of it besides the particle: its strip, and when it is removed.
+void CParallelPairPass::TagHomes(uint32_t cell)
+{
+    const uint8_t strip = m_stripOfColumn[cell % static_cast<uint32_t>(m_grid.RowStride())];
+    for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
+        const uint32_t death = m_death[m_slotOfHome[home]];
+        m_homeDeath[home] = death;
+        m_tagOfHome[home] = death == kNone ? strip : strip | StripPartners::kDies;
     }
 }
 
@@ -174,55 +183,95 @@ void CParallelPairPass::ForEachOccupiedCell(CellWork& work)
     m_pool.Run(job);
 }
 
-// The block's list in ascending slot order: the nine cells' runs merged one after another, kept
-// as the candidate scan's columns, and each of the cell's own particles' place in it; returns the
-// merged list in the scratch buffers.
-const CParallelPairPass::Candidate* CParallelPairPass::BuildBlock(uint32_t cell, Scratch& scratch)
+// Cuts the grid's rows into one band per thread, each with about the same number of particles.
+void CParallelPairPass::ChooseBands()
 {
-    const auto bySlot = [](const Candidate& a, const Candidate& b) { return a.slot < b.slot; };
-    Candidate* merged = scratch.mergeA.data();
-    Candidate* spare = scratch.mergeB.data();
-    std::size_t mergedCount = 0;
-    for (int k = 0; k < 9; ++k) {
-        const uint32_t neighbour = cell + m_grid.NeighbourOffsets()[k];
-        const Candidate* run = m_cellCandidates.data() + m_cellBegin[neighbour];
-        const Candidate* runEnd = m_cellCandidates.data() + m_cellBegin[neighbour + 1];
-        mergedCount = static_cast<std::size_t>(std::merge(merged, merged + mergedCount, run, runEnd, spare, bySlot) - spare);
-        std::swap(merged, spare);
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    const uint32_t rows = static_cast<uint32_t>(m_grid.CellCount() / stride);
+    const uint64_t n = m_cellOfSlot.size();
+    const unsigned bands = ThreadCount();
+    m_bandBegin.assign(bands + 1, rows);
+    m_bandBegin[0] = 0;
+    unsigned band = 0;
+    for (uint32_t row = 0; row < rows; ++row) {
+        const uint64_t seen = m_cellBegin[(row + 1) * stride];
+        while (band + 1 < bands && seen * bands >= (band + 1) * n)
+            m_bandBegin[++band] = row + 1;
     }
-    const Candidate* const block = merged;
-    const std::size_t entry = kColumnLead + m_blockBegin[cell];
-    float* const xy = m_blockXY.data() + 2 * entry;
-    uint32_t* const homes = m_blockHome.data() + entry;
-    const uint32_t ownFirst = m_cellBegin[cell];
-    const uint32_t ownCount = m_cellBegin[cell + 1] - ownFirst;
-    for (std::size_t k = 0; k < mergedCount; ++k) {
-        const uint32_t home = block[k].home;
-        xy[2 * k] = block[k].x;
-        xy[2 * k + 1] = block[k].y;
-        homes[k] = home;
-        if (home - ownFirst < ownCount)
-            m_blockRank[home] = static_cast<uint32_t>(k);
+}
+
+// The block lists of the band's cells: every particle, in ascending slot order, filed into the
+// list of each occupied cell of its 3 x 3 block that lies in the band, so every list comes out
+// ascending; and each particle's place in its own cell's list.
+void CParallelPairPass::FileBlockLists(unsigned band)
+{
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    const uint32_t firstCell = m_bandBegin[band] * stride;
+    const uint32_t cellCount = m_bandBegin[band + 1] * stride - firstCell;
+    if (cellCount == 0)
+        return;
+    // The band's particles and those of the row beside it on either side (the ring rows are empty).
+    const uint32_t reachFirst = firstCell - std::min(firstCell, stride);
+    const uint32_t reachCount = firstCell + cellCount + stride - reachFirst;
+    for (uint32_t cell = firstCell; cell < firstCell + cellCount; ++cell)
+        m_blockTop[cell] = m_blockBegin[cell];
+    float* const xy = m_blockXY.data() + 2 * kColumnLead;
+    uint32_t* const homes = m_blockHome.data() + kColumnLead;
+    const std::size_t n = m_cellOfSlot.size();
+    for (std::size_t slot = 0; slot < n; ++slot) {
+        const uint32_t cell = m_cellOfSlot[slot];
+        if (cell - reachFirst >= reachCount)
+            continue;
+        const uint32_t home = m_homeOfSlot[slot];
+        const Particle& particle = m_sorted[home];
+        for (int32_t offset : m_grid.NeighbourOffsets()) {
+            const uint32_t neighbour = cell + offset;
+            if (neighbour - firstCell >= cellCount || m_cellBegin[neighbour + 1] == m_cellBegin[neighbour])
+                continue;
+            const uint32_t entry = m_blockTop[neighbour]++;
+            xy[2 * entry] = particle.x;
+            xy[2 * entry + 1] = particle.y;
+            homes[entry] = home;
+            if (offset == 0)
+                m_blockRank[home] = entry - m_blockBegin[cell];
+        }
     }
-    return block;
 }
 
 // Every mature pair closer than 3 with its outer particle in this cell, inner slots descending,
-// with the plain loop's own distance arithmetic (the inner position minus the outer one).
-void CParallelPairPass::FindClosePairs(uint32_t cell, const Candidate* block, Scratch& scratch) const
+// with the plain loop's own distance arithmetic (the inner position minus the outer one). The
+// squared distances go eight at a time (which vectorises), as close pairs are rare.
+void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch) const
 {
+    constexpr uint32_t kStep = 8;
+    const float* const xy = m_blockXY.data() + 2 * (kColumnLead + m_blockBegin[cell]);
+    const uint32_t* const homes = m_blockHome.data() + kColumnLead + m_blockBegin[cell];
+    const auto check = [&](const Particle& a, uint32_t slot, uint32_t k) {
+        const float dx = xy[2 * k] - a.x;
+        const float dy = xy[2 * k + 1] - a.y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 16 && std::sqrt(d2) < 3 && AreMature(a, m_sorted[homes[k]]))
+            scratch.closePairs.push_back(ClosePair{slot, m_slotOfHome[homes[k]]});
+    };
     for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
         const Particle& a = m_sorted[home];
         if (!(a.age > 2))
             continue;
-        const uint32_t slot = m_cellCandidates[home].slot;
-        for (const Candidate* c = block + m_blockRank[home]; c-- != block;) {
-            const float dx = c->x - a.x;
-            const float dy = c->y - a.y;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 < 16 && std::sqrt(d2) < 3 && AreMature(a, m_sorted[c->home]))
-                scratch.closePairs.push_back(ClosePair{slot, c->slot});
+        const uint32_t slot = m_slotOfHome[home];
+        uint32_t k = m_blockRank[home];
+        for (; k >= kStep; k -= kStep) {
+            bool near = false;
+            for (uint32_t j = 0; j < kStep; ++j) {
+                const float dx = xy[2 * (k - 1 - j)] - a.x;
+                const float dy = xy[2 * (k - 1 - j) + 1] - a.y;
+                near |= dx * dx + dy * dy < 16;
+            }
+            if (near)
+                for (uint32_t j = 0; j < kStep; ++j)
+                    check(a, slot, k - 1 - j);
         }
+        while (k-- > 0)
+            check(a, slot, k);
     }
 }
 
@@ -306,26 +355,63 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
     const uint32_t end = m_stripBegin[strip + 1];
     if (first == end)
         return;
-    StripPartners partners{m_homeDeath.data(), m_columnOfHome.data(), first, end - first};
+    const LivePartners own{m_deadAtHome.data()};
+    StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), static_cast<uint8_t>(strip)};
     const uint32_t visitCount = static_cast<uint32_t>(m_visits.size());
     for (uint32_t v = 0; v < visitCount; ++v) {
         const Visit& visit = m_visits[v];
         if (visit.column + 1 < first || visit.column > end)
             continue;
-        partners.visit = v;
-        partners.outerOwned = partners.Owns(visit.outerHome);
-        VisitOuter(visit, partners, dt, scratch);
+        if (v + 1 < visitCount)
+            PrefetchBlockOf(m_visits[v + 1]);
+        const bool outerOwned = visit.column >= first && visit.column < end;
+        // Outer particles never lie in the grid's empty ring, so column - 1 and column + 1 are cells.
+        if (visit.column > first && visit.column + 1 < end) {
+            VisitOuter(visit, own, true, dt, scratch);
+        } else {
+            edge.visit = v;
+            edge.outerOwned = outerOwned;
+            VisitOuter(visit, edge, outerOwned, dt, scratch);
+        }
+        if (visit.event != kNone) {
+            MarkDeadIfOwned(m_homeOfSlot[visit.event], edge);
+            if (visit.bursts)
+                MarkDeadIfOwned(visit.outerHome, edge);
+        }
+    }
+}
+
+// The strip's own particles removed so far, as its walk has come to them.
+void CParallelPairPass::MarkDeadIfOwned(uint32_t home, const StripPartners& strip)
+{
+    if (strip.Owns(home))
+        m_deadAtHome[home] = 1;
+}
+
+void CParallelPairPass::PrefetchBlockOf(const Visit& visit) const
+{
+    constexpr std::size_t kLine = 64;
+    const uint32_t cell = m_cellOfSlot[visit.outer];
+    const int32_t stride = m_grid.RowStride();
+    for (int32_t row = -1; row <= 1; ++row) {
+        const uint32_t first = cell + row * stride - 1;
+        const char* begin = reinterpret_cast<const char*>(m_sorted.data() + m_cellBegin[first]);
+        const char* end = reinterpret_cast<const char*>(m_sorted.data() + m_cellBegin[first + 3]);
+        for (const char* line = begin; line < end; line += kLine)
+            __builtin_prefetch(line, 0, 3);
     }
 }
 
 // One visit as the culled pass makes it: the outer particle's block list below its slot, scanned
 // for candidates in range a batch at a time, to the end or to the event. The outer particle is a
 // copy with the visit's kind; its velocity goes back when the strip owns it.
-void CParallelPairPass::VisitOuter(const Visit& visit, StripPartners& partners, double dt, Scratch& scratch)
+template <typename Partners>
+void CParallelPairPass::VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt,
+                                   Scratch& scratch)
 {
     Particle& stored = m_sorted[visit.outerHome];
     Particle a{stored.x, stored.y, 0.0f, 0.0f, stored.age, visit.outerKind};
-    if (partners.outerOwned) {
+    if (outerOwned) {
         a.vx = stored.vx;
         a.vy = stored.vy;
     }
@@ -343,7 +429,7 @@ void CParallelPairPass::VisitOuter(const Visit& visit, StripPartners& partners, 
             top == 0)
             break;
     }
-    if (partners.outerOwned) {
+    if (outerOwned) {
         stored.vx = a.vx;
         stored.vy = a.vy;
     }
@@ -353,7 +439,7 @@ void CParallelPairPass::WriteBackVelocities(std::vector<Particle>& particles) co
 {
     const std::size_t n = m_cellOfSlot.size();
     for (std::size_t home = 0; home < n; ++home) {
-        Particle& particle = particles[m_cellCandidates[home].slot];
+        Particle& particle = particles[m_slotOfHome[home]];
         particle.vx = m_sorted[home].vx;
         particle.vy = m_sorted[home].vy;
     }

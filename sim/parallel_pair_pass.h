@@ -56,13 +56,6 @@ public:
     void Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight);
 
 private:
-    struct Candidate {
-        float x;
-        float y;
-        uint32_t slot;
-        uint32_t home; // index in the cell-ordered copy
-    };
-
     // One outer visit of the schedule.
     struct Visit {
         uint32_t outer;
@@ -80,8 +73,6 @@ private:
 
     // Per thread, kept between frames.
     struct alignas(64) Scratch {
-        std::vector<Candidate> mergeA;
-        std::vector<Candidate> mergeB;
         std::vector<ClosePair> closePairs;
         COuterPairBatch batch;
     };
@@ -92,13 +83,18 @@ private:
     void ChooseStrips();
     template <typename CellWork>
     void ForEachOccupiedCell(CellWork& work);
-    const Candidate* BuildBlock(uint32_t cell, Scratch& scratch);
-    void FindClosePairs(uint32_t cell, const Candidate* block, Scratch& scratch) const;
+    void ChooseBands();
+    void FileBlockLists(unsigned band);
+    void FindClosePairs(uint32_t cell, Scratch& scratch) const;
     void IndexClosePairs();
     bool BuildSchedule(const std::vector<Particle>& particles);
     uint32_t FindEvent(uint32_t outer) const;
+    void TagHomes(uint32_t cell);
     void WalkStrip(unsigned strip, double dt, Scratch& scratch);
-    void VisitOuter(const Visit& visit, StripPartners& partners, double dt, Scratch& scratch);
+    void PrefetchBlockOf(const Visit& visit) const;
+    void MarkDeadIfOwned(uint32_t home, const StripPartners& strip);
+    template <typename Partners>
+    void VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt, Scratch& scratch);
     void WriteBackVelocities(std::vector<Particle>& particles) const;
     void ApplyEvents(std::vector<Particle>& particles);
 
@@ -117,15 +113,20 @@ private:
     std::vector<uint32_t> m_occupiedCells; // ascending
     // The particles in cell order: the walks read them and change their own ones' velocities.
     std::vector<Particle> m_sorted;
-    std::vector<Candidate> m_cellCandidates; // the same order
+    std::vector<uint32_t> m_slotOfHome;
     // The blocks' lists as the candidate scan's columns, kColumnLead entries in.
     std::vector<float> m_blockXY;
     std::vector<uint32_t> m_blockHome;
+    std::vector<uint32_t> m_blockTop;      // per cell: where filing puts its list's next entry
+    std::vector<uint32_t> m_bandBegin;     // per thread: the first grid row whose lists it files (plus one end)
     std::vector<uint32_t> m_blockRank;     // per home: how many of its block's list lie below its slot
     std::vector<uint32_t> m_columnOfHome;
     std::vector<uint64_t> m_columnWork;    // per column: the candidates its particles meet, roughly
-    std::vector<uint32_t> m_stripBegin;    // per thread: its strip's first column (plus one end)
-    uint32_t m_maxBlockSize = 0;
+    std::vector<uint32_t> m_stripBegin;    // per strip: its first column (plus one end)
+    std::vector<uint8_t> m_stripOfColumn;
+    std::vector<uint8_t> m_tagOfHome;      // see StripPartners
+    std::vector<uint8_t> m_deadAtHome;     // per home: removed, as its own strip's walk has come to it
+    unsigned m_stripCount = 0;
 
     // The close pairs, by outer slot, inner slots descending.
     std::vector<ClosePair> m_closePairs;
