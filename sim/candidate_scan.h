@@ -30,11 +30,12 @@ enum class CandidateScanPath { Portable, Sse2, Avx2 };
 constexpr uint32_t kMaxScanLanes = 8;
 constexpr uint32_t kColumnLead = kMaxScanLanes;
 
-// Scans candidates [first, top) from top down and packs the hits into hits from index 0, stopping
-// at first or when room - kMaxScanLanes hits are packed; top is left where the scan stopped.
-// Returns the number of hits.
+// Scans candidates [first, top) from top down and packs the hits (squared distance at most
+// rangeSquared: kInteractionRangeSquared, or less to look for close pairs) into hits from index 0,
+// stopping at first or when room - kMaxScanLanes hits are packed; top is left where the scan
+// stopped. Returns the number of hits.
 using CandidateScan = uint32_t (*)(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
-                                   float ay, const InRangeHits& hits, uint32_t room);
+                                   float ay, const InRangeHits& hits, uint32_t room, float rangeSquared);
 
 // The paths this build has and this processor runs, the portable one first, the fastest last.
 std::vector<CandidateScanPath> AvailableCandidateScanPaths();
@@ -44,7 +45,7 @@ const char* CandidateScanPathName(CandidateScanPath path);
 // The loop the portable path runs; inline, as callers also use it for lists too short to pay for a
 // vector path's call and set-up.
 inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
-                                       float ay, const InRangeHits& hits, uint32_t room)
+                                       float ay, const InRangeHits& hits, uint32_t room, float rangeSquared)
 {
     uint32_t count = 0;
     uint32_t c = top;
@@ -57,7 +58,7 @@ inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t
         hits.dy[count] = dy;
         hits.distanceSquared[count] = d2;
         hits.home[count] = columns.home[c - 1];
-        count += d2 <= kInteractionRangeSquared;
+        count += d2 <= rangeSquared;
     }
     top = c;
     return count;

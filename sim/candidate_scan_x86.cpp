@@ -2,8 +2,6 @@
 
 #if SPARKDRIFT_VECTOR_PATHS
 
-#include "sim/pair_interaction.h"
-
 #include <immintrin.h>
 
 #include <array>
@@ -41,11 +39,11 @@ uint32_t LanesAbove(uint32_t first, uint32_t c, uint32_t lanes)
 // Four candidates a step in vectors; the hits are written lane by lane, branch-free (SSE2 has no
 // variable shuffle to pack them).
 uint32_t ScanCandidatesSse2(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax, float ay,
-                            const InRangeHits& hits, uint32_t room)
+                            const InRangeHits& hits, uint32_t room, float rangeSquared)
 {
     const __m128 axLanes = _mm_set1_ps(ax);
     const __m128 ayLanes = _mm_set1_ps(ay);
-    const __m128 range = _mm_set1_ps(kInteractionRangeSquared);
+    const __m128 range = _mm_set1_ps(rangeSquared);
     uint32_t count = 0;
     uint32_t c = top;
     alignas(16) float dx[4], dy[4], d2[4];
@@ -84,11 +82,11 @@ __attribute__((target("avx2"))) __m256 InOrder(__m256 shuffled)
 // Eight candidates a step: compare, then pack the hits with one permutation per column.
 __attribute__((target("avx2,popcnt"))) uint32_t ScanCandidatesAvx2(const CandidateColumns& columns, uint32_t first,
                                                                    uint32_t& top, float ax, float ay,
-                                                                   const InRangeHits& hits, uint32_t room)
+                                                                   const InRangeHits& hits, uint32_t room, float rangeSquared)
 {
     const __m256 axLanes = _mm256_set1_ps(ax);
     const __m256 ayLanes = _mm256_set1_ps(ay);
-    const __m256 range = _mm256_set1_ps(kInteractionRangeSquared);
+    const __m256 range = _mm256_set1_ps(rangeSquared);
     uint32_t count = 0;
     uint32_t c = top;
     while (c > first && count + kMaxScanLanes <= room) {

@@ -235,9 +235,9 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         return VisitShortList(outer, begin, top, dt, inner);
     const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
-    LivePartners partners{m_deadAtHome.data()};
+    const LivePartners partners{m_deadAtHome.data(), &m_sorted.data()->vx, LivePartners::kInParticles};
     for (;;) {
-        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
+        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity, kInteractionRangeSquared);
         uint32_t innerHome = 0;
         const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, partners, dt, innerHome);
         if (effect != PairEffect::None) {

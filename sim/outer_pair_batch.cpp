@@ -18,6 +18,16 @@ void StoreVelocity(Particle& particle, Double2 velocity)
     ToFloats(velocity, particle.vx, particle.vy);
 }
 
+Double2 LoadVelocity(const float* velocity)
+{
+    return FromFloats(velocity[0], velocity[1]);
+}
+
+void StoreVelocity(float* velocity, Double2 value)
+{
+    ToFloats(value, velocity[0], velocity[1]);
+}
+
 Double2 LoadOffset(const COuterPairBatch::Offset& offset)
 {
     return LoadAligned(offset.xy);
@@ -47,7 +57,7 @@ COuterPairBatch::COuterPairBatch()
     m_candidates = InRangeHits{m_candidateDx.data(), m_candidateDy.data(), m_candidateDistanceSquared.data(),
                                m_candidatePlace.data()};
     const std::size_t items = kCapacity + kItemLanes;
-    m_itemParticle.resize(items);
+    m_itemVelocity.resize(items);
     m_itemOffset.resize(items);
     m_itemDist.resize(items);
     m_itemAgeSum.resize(items);
@@ -64,13 +74,13 @@ std::size_t COuterPairBatch::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
     return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidatePlace) +
-           bytes(m_candidateDist) + bytes(m_itemParticle) + bytes(m_itemOffset) + bytes(m_itemDist) +
+           bytes(m_candidateDist) + bytes(m_itemVelocity) + bytes(m_itemOffset) + bytes(m_itemDist) +
            bytes(m_itemAgeSum) + bytes(m_itemL) + bytes(m_itemAttracts) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
            bytes(m_dragFactor);
 }
 
 template <typename Partners>
-PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
+PairEffect COuterPairBatch::Visit(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
                                   double dt, uint32_t& innerPlace)
 {
     if (candidateCount < kBatchFrom)
@@ -93,14 +103,20 @@ PairEffect COuterPairBatch::Visit(Particle* particles, Particle& a, uint32_t can
 
 // A short list costs more to stage than it saves: each pair by the rules themselves.
 template <typename Partners>
-PairEffect COuterPairBatch::VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount,
+PairEffect COuterPairBatch::VisitOneByOne(const Particle* particles, Particle& a, uint32_t candidateCount,
                                           Partners partners, double dt, uint32_t& innerPlace)
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
         const uint32_t place = m_candidatePlace[c];
         if (!partners.Meets(place))
             continue;
-        const PairEffect effect = InteractPair(a, partners.Changed(particles[place], place, m_sink), dt);
+        float* const velocity = partners.VelocityOf(place, m_sinkVelocity);
+        Particle b = particles[place];
+        b.vx = velocity[0];
+        b.vy = velocity[1];
+        const PairEffect effect = InteractPair(a, b, dt);
+        velocity[0] = b.vx;
+        velocity[1] = b.vy;
         if (effect != PairEffect::None) {
             innerPlace = place;
             return effect;
@@ -121,7 +137,7 @@ void COuterPairBatch::ComputeDistances(uint32_t candidateCount)
 // Sorts the live candidates into pairs that do nothing (dropped), pairs that change velocities
 // (the items) and the first fusion or burst, where the visit ends. Returns the item count.
 template <typename Partners>
-uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint32_t candidateCount,
+uint32_t COuterPairBatch::Classify(const Particle* particles, const Particle& a, uint32_t candidateCount,
                                    Partners partners, uint32_t& endCandidate)
 {
     const bool aMature = a.age > 2;
@@ -131,7 +147,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
     const float* const dists = m_candidateDist.data();
     const float* const dxs = m_candidateDx.data();
     const float* const dys = m_candidateDy.data();
-    Particle** const itemParticle = m_itemParticle.data();
+    float** const itemVelocity = m_itemVelocity.data();
     Offset* const itemOffset = m_itemOffset.data();
     double* const itemDist = m_itemDist.data();
     double* const itemAgeSum = m_itemAgeSum.data();
@@ -146,7 +162,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         const uint32_t place = places[c];
         if (!partners.Meets(place))
             continue;
-        Particle* const b = particles + place;
+        const Particle* const b = particles + place;
         const float dist = dists[c];
         const bool bonds = aMature & (b->age > 2) & AreCompatible(a.kind, b->kind);
         if (bonds && dist < 3) {
@@ -157,7 +173,7 @@ uint32_t COuterPairBatch::Classify(Particle* particles, const Particle& a, uint3
         // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
         const double tb = b->age < 2 ? b->age : 2.0;
-        itemParticle[itemCount] = &partners.Changed(*b, place, m_sink);
+        itemVelocity[itemCount] = partners.VelocityOf(place, m_sinkVelocity);
         itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
         itemDist[itemCount] = dist;
         itemAgeSum[itemCount] = ta + tb;
@@ -231,7 +247,7 @@ SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t 
 {
     Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {
-        Particle& b = *m_itemParticle[i];
+        float* const b = m_itemVelocity[i];
         Double2 vb = LoadVelocity(b);
         const Double2 shove = LoadOffset(m_shove[i]);
         va = RoundToFloats(va + shove);
@@ -248,5 +264,5 @@ SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t 
     StoreVelocity(a, va);
 }
 
-template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, LivePartners, double, uint32_t&);
-template PairEffect COuterPairBatch::Visit(Particle*, Particle&, uint32_t, StripPartners, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(const Particle*, Particle&, uint32_t, LivePartners, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(const Particle*, Particle&, uint32_t, StripPartners, double, uint32_t&);

@@ -34,11 +34,11 @@ public:
     const InRangeHits& Candidates() const { return m_candidates; }
 
     // Visits the outer particle with the first candidateCount candidates, which lie in particles,
-    // as partners (LivePartners or StripPartners) has them met and changed. Returns the first
+    // as partners (LivePartners or StripPartners) has them met and keeps their velocities. Returns the first
     // fusion or burst, with the inner particle's place, which ends the visit; on a fusion A has
     // taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
     template <typename Partners>
-    PairEffect Visit(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners, double dt,
+    PairEffect Visit(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners, double dt,
                      uint32_t& innerPlace);
 
     // Bytes the buffers hold.
@@ -51,11 +51,11 @@ public:
 
 private:
     template <typename Partners>
-    PairEffect VisitOneByOne(Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
+    PairEffect VisitOneByOne(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
                              double dt, uint32_t& innerPlace);
     void ComputeDistances(uint32_t candidateCount);
     template <typename Partners>
-    uint32_t Classify(Particle* particles, const Particle& a, uint32_t candidateCount, Partners partners,
+    uint32_t Classify(const Particle* particles, const Particle& a, uint32_t candidateCount, Partners partners,
                       uint32_t& endCandidate);
     void ComputeShoves(uint32_t itemCount, double dt);
     void ComputeSwirlsAndDrags(double dt);
@@ -71,7 +71,7 @@ private:
 
     // Items: the pairs that change velocities (repulsions, and attractions with swirl and drag), in
     // visiting order, padded for the two-wide stages.
-    std::vector<Particle*> m_itemParticle;
+    std::vector<float*> m_itemVelocity;     // where B's velocity (vx, vy) is kept
     std::vector<Offset> m_itemOffset;      // dx, dy as doubles
     std::vector<double> m_itemDist;        // the distance
     std::vector<double> m_itemAgeSum;      // repulsion: ta + tb
@@ -87,5 +87,5 @@ private:
     std::vector<double> m_dragFactor; // f * dt
 
     // Where the changes to a partner go that the visit must not make (see StripPartners).
-    Particle m_sink{};
+    float m_sinkVelocity[2] = {};
 };

@@ -1,24 +1,32 @@
-// Which candidates an outer particle's visit meets, and where the velocity changes it makes to
-// each of them go. A visit (COuterPairBatch::Visit) takes a copy of one of these, so its fields
-// stay in registers; places are indices into the cell-ordered particle copy the pass works on.
+// Which candidates an outer particle's visit meets, and where each one's velocity is kept (the
+// visit reads and changes it there). A visit (COuterPairBatch::Visit) takes a copy of one of
+// these, so its fields stay in registers; places are indices into the cell-ordered particle copy
+// the pass works on.
 #pragma once
 
 #include "sim/particle.h"
 
+#include <cstddef>
 #include <cstdint>
 
-// Every candidate not yet removed in this pass, changed in place: the serial pass, and a strip of
-// the parallel one where all the partners are its own.
+// Every candidate not yet removed in this pass, its velocity every stride floats from the first
+// one's: in the particles themselves (the serial pass), or in a strip's velocities where all the
+// partners of a visit are the strip's own (the parallel pass).
 struct LivePartners {
+    static constexpr std::size_t kInParticles = sizeof(Particle) / sizeof(float);
+    static_assert(sizeof(Particle) % sizeof(float) == 0 && offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
+
     const uint8_t* deadAt; // per place
+    float* velocity;       // vx, vy of place 0
+    std::size_t stride;
 
     bool Meets(uint32_t place) const { return deadAt[place] == 0; }
-    Particle& Changed(Particle& b, uint32_t, Particle&) const { return b; }
+    float* VelocityOf(uint32_t place, float*) const { return velocity + stride * place; }
 };
 
 // The visits of one strip of the grid's columns in the parallel pass whose outer particle lies at
-// the strip's edge or beside it (those within the strip take LivePartners, with the strip's own
-// removals). The strip changes only its own particles: a change to another one goes to the
+// the strip's edge or beside it. The strip changes only its own particles, whose velocities it
+// keeps apart from the particles (which every strip reads): a change to another one goes to the
 // visit's sink, which nothing reads, and an outer particle from beside the strip meets only the
 // strip's particles. The strip knows its own particles' removals as its walk has come to them;
 // another strip's particle is met while it dies at a later visit, and at its own visit as the
@@ -30,6 +38,7 @@ struct StripPartners {
     const uint8_t* tagAt;    // per place: its strip, plus kDies
     const uint8_t* deadAt;   // per place of the strip's own particles: removed so far
     const uint32_t* deathAt; // per place: the visit that removes it, where it has kDies
+    float* velocity;         // per place of the strip's own particles: vx, vy
     uint8_t strip;
     uint32_t visit = 0;
     bool outerOwned = false;
@@ -49,16 +58,5 @@ struct StripPartners {
         return outerOwned;
     }
 
-    // The particle itself, or the sink holding what the rules read of it (never its velocity,
-    // which the strip that owns it may be changing).
-    Particle& Changed(Particle& b, uint32_t place, Particle& sink) const
-    {
-        if (Owns(place))
-            return b;
-        sink.x = b.x;
-        sink.y = b.y;
-        sink.age = b.age;
-        sink.kind = b.kind;
-        return sink;
-    }
+    float* VelocityOf(uint32_t place, float* sink) const { return Owns(place) ? velocity + 2 * place : sink; }
 };

@@ -6,7 +6,6 @@
 
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace {
@@ -39,12 +38,12 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
-    for (Scratch& scratch : m_scratch)
-        scratch.closePairs.clear();
-    auto file = [this](unsigned band) { FileBlockLists(band); };
-    m_pool.Run(file);
-    auto closePairs = [this](uint32_t cell, Scratch& scratch) { FindClosePairs(cell, scratch); };
-    ForEachOccupiedCell(closePairs);
+    auto lists = [this, &particles](unsigned band) {
+        m_scratch[band].closePairs.clear();
+        FileBlockLists(band, particles);
+        FindBandClosePairs(band);
+    };
+    m_pool.Run(lists);
     IndexClosePairs();
     if (!BuildSchedule(particles)) {
         m_serial.Run(particles, dt, worldWidth, worldHeight);
@@ -53,15 +52,13 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
     if (m_burstCount > 0)
         ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
-    m_deadAtHome.assign(n, 0);
-    auto tags = [this](uint32_t cell, Scratch&) { TagHomes(cell); };
-    ForEachOccupiedCell(tags);
-    auto walk = [this, dt](unsigned strip) {
-        if (strip < m_stripCount)
-            WalkStrip(strip, dt, m_scratch[strip]);
+    auto walk = [this, dt, &particles](unsigned strip) {
+        if (strip >= m_stripCount)
+            return;
+        WalkStrip(strip, dt, m_scratch[strip]);
+        WriteBackVelocities(strip, particles);
     };
     m_pool.Run(walk);
-    WriteBackVelocities(particles);
     ApplyEvents(particles);
 }
 
@@ -109,10 +106,14 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_blockRank, n);
     EnsureSize(m_homeDeath, n);
     EnsureSize(m_tagOfHome, n);
+    EnsureSize(m_deadAtHome, n);
+    EnsureSize(m_velocity, 2 * n);
     m_cellFill.assign(m_cellBegin.begin(), m_cellBegin.end() - 1);
     for (std::size_t slot = 0; slot < n; ++slot) {
         const uint32_t home = m_cellFill[m_cellOfSlot[slot]]++;
         m_sorted[home] = particles[slot];
+        m_velocity[2 * home] = particles[slot].vx;
+        m_velocity[2 * home + 1] = particles[slot].vy;
         m_slotOfHome[home] = static_cast<uint32_t>(slot);
         m_homeOfSlot[slot] = home;
     }
@@ -151,38 +152,6 @@ void CParallelPairPass::ChooseStrips()
     }
 }
 
-// Per home, what the walks read of it besides the particle: its strip, and when it is removed.
-void CParallelPairPass::TagHomes(uint32_t cell)
-{
-    const uint8_t strip = m_stripOfColumn[cell % static_cast<uint32_t>(m_grid.RowStride())];
-    for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
-        const uint32_t death = m_death[m_slotOfHome[home]];
-        m_homeDeath[home] = death;
-        m_tagOfHome[home] = death == kNone ? strip : strip | StripPartners::kDies;
-    }
-}
-
-// Hands out the occupied cells in small chunks to whichever thread asks next.
-template <typename CellWork>
-void CParallelPairPass::ForEachOccupiedCell(CellWork& work)
-{
-    const uint32_t cellCount = static_cast<uint32_t>(m_occupiedCells.size());
-    const uint32_t chunk = std::max<uint32_t>(1, cellCount / (16 * m_pool.ThreadCount()));
-    std::atomic<uint32_t> next{0};
-    auto job = [&](unsigned worker) {
-        Scratch& scratch = m_scratch[worker];
-        for (;;) {
-            const uint32_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
-            if (begin >= cellCount)
-                return;
-            const uint32_t end = std::min(cellCount, begin + chunk);
-            for (uint32_t k = begin; k < end; ++k)
-                work(m_occupiedCells[k], scratch);
-        }
-    };
-    m_pool.Run(job);
-}
-
 // Cuts the grid's rows into one band per thread, each with about the same number of particles.
 void CParallelPairPass::ChooseBands()
 {
@@ -202,8 +171,8 @@ void CParallelPairPass::ChooseBands()
 
 // The block lists of the band's cells: every particle, in ascending slot order, filed into the
 // list of each occupied cell of its 3 x 3 block that lies in the band, so every list comes out
-// ascending; and each particle's place in its own cell's list.
-void CParallelPairPass::FileBlockLists(unsigned band)
+// ascending; and each particle's place in its own cell's list, its strip, and no removal yet.
+void CParallelPairPass::FileBlockLists(unsigned band, const std::vector<Particle>& particles)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
     const uint32_t firstCell = m_bandBegin[band] * stride;
@@ -213,8 +182,14 @@ void CParallelPairPass::FileBlockLists(unsigned band)
     // The band's particles and those of the row beside it on either side (the ring rows are empty).
     const uint32_t reachFirst = firstCell - std::min(firstCell, stride);
     const uint32_t reachCount = firstCell + cellCount + stride - reachFirst;
-    for (uint32_t cell = firstCell; cell < firstCell + cellCount; ++cell)
+    for (uint32_t cell = firstCell; cell < firstCell + cellCount; ++cell) {
         m_blockTop[cell] = m_blockBegin[cell];
+        const uint8_t strip = m_stripOfColumn[(cell - firstCell) % stride];
+        for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
+            m_tagOfHome[home] = strip;
+            m_deadAtHome[home] = 0;
+        }
+    }
     float* const xy = m_blockXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_blockHome.data() + kColumnLead;
     const std::size_t n = m_cellOfSlot.size();
@@ -223,7 +198,7 @@ void CParallelPairPass::FileBlockLists(unsigned band)
         if (cell - reachFirst >= reachCount)
             continue;
         const uint32_t home = m_homeOfSlot[slot];
-        const Particle& particle = m_sorted[home];
+        const Particle& particle = particles[slot];
         for (int32_t offset : m_grid.NeighbourOffsets()) {
             const uint32_t neighbour = cell + offset;
             if (neighbour - firstCell >= cellCount || m_cellBegin[neighbour + 1] == m_cellBegin[neighbour])
@@ -238,41 +213,46 @@ void CParallelPairPass::FileBlockLists(unsigned band)
     }
 }
 
-// Every mature pair closer than 3 with its outer particle in this cell, inner slots descending,
-// with the plain loop's own distance arithmetic (the inner position minus the outer one). The
-// squared distances go eight at a time (which vectorises), as close pairs are rare.
-void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch) const
+void CParallelPairPass::FindBandClosePairs(unsigned band)
 {
-    constexpr uint32_t kStep = 8;
-    const float* const xy = m_blockXY.data() + 2 * (kColumnLead + m_blockBegin[cell]);
-    const uint32_t* const homes = m_blockHome.data() + kColumnLead + m_blockBegin[cell];
-    const auto check = [&](const Particle& a, uint32_t slot, uint32_t k) {
-        const float dx = xy[2 * k] - a.x;
-        const float dy = xy[2 * k + 1] - a.y;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 < 16 && std::sqrt(d2) < 3 && AreMature(a, m_sorted[homes[k]]))
-            scratch.closePairs.push_back(ClosePair{slot, m_slotOfHome[homes[k]]});
-    };
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    for (uint32_t cell = m_bandBegin[band] * stride; cell < m_bandBegin[band + 1] * stride; ++cell)
+        FindClosePairs(cell, m_scratch[band]);
+}
+
+// Every mature pair closer than 3 with its outer particle in this cell, with the plain loop's own
+// distance arithmetic (the inner position minus the outer one): the candidate scan over the
+// block's list below the particle, for a range that surely holds them, then the exact test.
+void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
+{
+    constexpr float kSurelyCloseSquared = 16.0f;
+    const std::size_t entry = kColumnLead + m_blockBegin[cell];
+    const CandidateColumns block{m_blockXY.data() + 2 * entry, m_blockHome.data() + entry};
+    const InRangeHits& hits = scratch.batch.Candidates();
     for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
         const Particle& a = m_sorted[home];
         if (!(a.age > 2))
             continue;
-        const uint32_t slot = m_slotOfHome[home];
-        uint32_t k = m_blockRank[home];
-        for (; k >= kStep; k -= kStep) {
-            bool near = false;
-            for (uint32_t j = 0; j < kStep; ++j) {
-                const float dx = xy[2 * (k - 1 - j)] - a.x;
-                const float dy = xy[2 * (k - 1 - j) + 1] - a.y;
-                near |= dx * dx + dy * dy < 16;
+        uint32_t top = m_blockRank[home];
+        while (top > 0) {
+            const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared);
+            for (uint32_t k = 0; k < hitCount; ++k) {
+                const float d2 = hits.distanceSquared[k];
+                if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3 && AreMature(a, m_sorted[hits.home[k]]))
+                    scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], m_slotOfHome[hits.home[k]]});
             }
-            if (near)
-                for (uint32_t j = 0; j < kStep; ++j)
-                    check(a, slot, k - 1 - j);
         }
-        while (k-- > 0)
-            check(a, slot, k);
     }
+}
+
+// The candidate scan over a block's list from top down, as far as one batch of hits goes (a list
+// shorter than a vector step portably).
+uint32_t CParallelPairPass::Scan(const CandidateColumns& block, uint32_t& top, float x, float y,
+                                 const InRangeHits& hits, float rangeSquared) const
+{
+    constexpr uint32_t room = COuterPairBatch::kCapacity;
+    return top < kMaxScanLanes ? ScanCandidatesPortably(block, 0, top, x, y, hits, room, rangeSquared)
+                               : m_scan(block, 0, top, x, y, hits, room, rangeSquared);
 }
 
 void CParallelPairPass::IndexClosePairs()
@@ -296,7 +276,6 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
     const std::size_t n = particles.size();
     m_visits.reserve(n);
     m_visits.clear();
-    m_death.assign(n, kNone);
     m_dead.assign(n, 0);
     m_kind.resize(n);
     for (std::size_t slot = 0; slot < n; ++slot)
@@ -320,13 +299,13 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
                 while (m_dead[outer]);
             continue;
         }
-        m_death[event] = visit;
+        MarkRemoved(event, visit);
         m_dead[event] = 1;
         if (!bursts) {
             m_kind[outer] |= m_kind[event];
             continue;
         }
-        m_death[outer] = visit;
+        MarkRemoved(outer, visit);
         m_dead[outer] = 1;
         ++m_burstCount;
         m_dead.resize(m_dead.size() + kBurstParticleCount, 0);
@@ -335,6 +314,14 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         while (m_dead[outer]);
     }
     return true;
+}
+
+// A particle the schedule removes at a visit, as the walks see it.
+void CParallelPairPass::MarkRemoved(uint32_t slot, uint32_t visit)
+{
+    const uint32_t home = m_homeOfSlot[slot];
+    m_homeDeath[home] = visit;
+    m_tagOfHome[home] |= StripPartners::kDies;
 }
 
 // The first live close partner below the outer slot that fuses or bursts with it now.
@@ -355,15 +342,21 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
     const uint32_t end = m_stripBegin[strip + 1];
     if (first == end)
         return;
-    const LivePartners own{m_deadAtHome.data()};
-    StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), static_cast<uint8_t>(strip)};
+    const LivePartners own{m_deadAtHome.data(), m_velocity.data(), 2};
+    StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), m_velocity.data(),
+                       static_cast<uint8_t>(strip)};
     const uint32_t visitCount = static_cast<uint32_t>(m_visits.size());
-    for (uint32_t v = 0; v < visitCount; ++v) {
+    // The visits whose outer particle lies in the strip or in the column beside it.
+    const auto nextVisit = [&](uint32_t v) {
+        while (v < visitCount && (m_visits[v].column + 1 < first || m_visits[v].column > end))
+            ++v;
+        return v;
+    };
+    for (uint32_t v = nextVisit(0); v < visitCount;) {
         const Visit& visit = m_visits[v];
-        if (visit.column + 1 < first || visit.column > end)
-            continue;
-        if (v + 1 < visitCount)
-            PrefetchBlockOf(m_visits[v + 1]);
+        const uint32_t next = nextVisit(v + 1);
+        if (next < visitCount)
+            PrefetchBlockOf(m_visits[next]);
         const bool outerOwned = visit.column >= first && visit.column < end;
         // Outer particles never lie in the grid's empty ring, so column - 1 and column + 1 are cells.
         if (visit.column > first && visit.column + 1 < end) {
@@ -378,6 +371,7 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
             if (visit.bursts)
                 MarkDeadIfOwned(visit.outerHome, edge);
         }
+        v = next;
     }
 }
 
@@ -409,11 +403,12 @@ template <typename Partners>
 void CParallelPairPass::VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt,
                                    Scratch& scratch)
 {
-    Particle& stored = m_sorted[visit.outerHome];
+    const Particle& stored = m_sorted[visit.outerHome];
+    float* const velocity = &m_velocity[2 * visit.outerHome];
     Particle a{stored.x, stored.y, 0.0f, 0.0f, stored.age, visit.outerKind};
     if (outerOwned) {
-        a.vx = stored.vx;
-        a.vy = stored.vy;
+        a.vx = velocity[0];
+        a.vy = velocity[1];
     }
     const uint32_t cell = m_cellOfSlot[visit.outer];
     const std::size_t entry = kColumnLead + m_blockBegin[cell];
@@ -421,28 +416,30 @@ void CParallelPairPass::VisitOuter(const Visit& visit, const Partners& partners,
     const InRangeHits& hits = scratch.batch.Candidates();
     uint32_t top = m_blockRank[visit.outerHome];
     for (;;) {
-        const uint32_t hitCount = top < kMaxScanLanes
-                                      ? ScanCandidatesPortably(block, 0, top, a.x, a.y, hits, COuterPairBatch::kCapacity)
-                                      : m_scan(block, 0, top, a.x, a.y, hits, COuterPairBatch::kCapacity);
+        const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kInteractionRangeSquared);
         uint32_t innerHome = 0;
         if (scratch.batch.Visit(m_sorted.data(), a, hitCount, partners, dt, innerHome) != PairEffect::None ||
             top == 0)
             break;
     }
     if (outerOwned) {
-        stored.vx = a.vx;
-        stored.vy = a.vy;
+        velocity[0] = a.vx;
+        velocity[1] = a.vy;
     }
 }
 
-void CParallelPairPass::WriteBackVelocities(std::vector<Particle>& particles) const
+// The strip's particles' velocities back to their slots: in each row of the grid its cells are
+// one run of the cell-ordered copy.
+void CParallelPairPass::WriteBackVelocities(unsigned strip, std::vector<Particle>& particles) const
 {
-    const std::size_t n = m_cellOfSlot.size();
-    for (std::size_t home = 0; home < n; ++home) {
-        Particle& particle = particles[m_slotOfHome[home]];
-        particle.vx = m_sorted[home].vx;
-        particle.vy = m_sorted[home].vy;
-    }
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+        for (uint32_t home = m_cellBegin[rowCell + m_stripBegin[strip]]; home < m_cellBegin[rowCell + m_stripBegin[strip + 1]];
+             ++home) {
+            Particle& particle = particles[m_slotOfHome[home]];
+            particle.vx = m_velocity[2 * home];
+            particle.vy = m_velocity[2 * home + 1];
+        }
 }
 
 // The fused kinds, then the bursts in loop order (each seeded from its pair's velocities at the

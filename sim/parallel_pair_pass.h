@@ -81,21 +81,22 @@ private:
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     void ChooseStrips();
-    template <typename CellWork>
-    void ForEachOccupiedCell(CellWork& work);
     void ChooseBands();
-    void FileBlockLists(unsigned band);
-    void FindClosePairs(uint32_t cell, Scratch& scratch) const;
+    void FileBlockLists(unsigned band, const std::vector<Particle>& particles);
+    void FindBandClosePairs(unsigned band);
+    void FindClosePairs(uint32_t cell, Scratch& scratch);
+    uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
+                  float rangeSquared) const;
     void IndexClosePairs();
     bool BuildSchedule(const std::vector<Particle>& particles);
+    void MarkRemoved(uint32_t slot, uint32_t visit);
     uint32_t FindEvent(uint32_t outer) const;
-    void TagHomes(uint32_t cell);
     void WalkStrip(unsigned strip, double dt, Scratch& scratch);
     void PrefetchBlockOf(const Visit& visit) const;
     void MarkDeadIfOwned(uint32_t home, const StripPartners& strip);
     template <typename Partners>
     void VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt, Scratch& scratch);
-    void WriteBackVelocities(std::vector<Particle>& particles) const;
+    void WriteBackVelocities(unsigned strip, std::vector<Particle>& particles) const;
     void ApplyEvents(std::vector<Particle>& particles);
 
     CWorkerPool m_pool;
@@ -111,8 +112,10 @@ private:
     std::vector<uint32_t> m_cellFill;      // per cell: where the counting sort puts its next particle
     std::vector<uint32_t> m_blockBegin;    // per cell: its 3 x 3 block's list (plus one end)
     std::vector<uint32_t> m_occupiedCells; // ascending
-    // The particles in cell order: the walks read them and change their own ones' velocities.
+    // The particles in cell order, which the walks only read, and their velocities, which each
+    // strip changes for its own particles.
     std::vector<Particle> m_sorted;
+    std::vector<float> m_velocity; // vx, vy
     std::vector<uint32_t> m_slotOfHome;
     // The blocks' lists as the candidate scan's columns, kColumnLead entries in.
     std::vector<float> m_blockXY;
@@ -134,9 +137,8 @@ private:
 
     // The schedule.
     std::vector<Visit> m_visits;
-    std::vector<uint32_t> m_death;      // per slot: the visit that removed it, or kNone
     std::vector<uint8_t> m_dead;
     std::vector<int32_t> m_kind;        // per slot, as the schedule changes it
-    std::vector<uint32_t> m_homeDeath;  // per home: m_death of its slot
+    std::vector<uint32_t> m_homeDeath;  // per home: the visit that removes it, where tagged so
     uint32_t m_burstCount = 0;
 };
