@@ -33,14 +33,15 @@ void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
 void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float worldWidth, float worldHeight)
 {
     const std::size_t n = particles.size();
-    if (n < 2 || n >= kNone / 2 || !std::isfinite(25 * dt)) {
+    // One strip needs no schedule: its walk is the culled pass's own.
+    if (ThreadCount() == 1 || n < 2 || n >= kNone / 2 || !std::isfinite(25 * dt)) {
         m_serial.Run(particles, dt, worldWidth, worldHeight);
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
     auto lists = [this, &particles](unsigned band) {
         m_scratch[band].closePairs.clear();
-        FileBlockLists(band, particles);
+        SortAndFileBand(band, particles);
         FindBandClosePairs(band);
     };
     m_pool.Run(lists);
@@ -62,21 +63,30 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     ApplyEvents(particles);
 }
 
-// The cells, the particles sorted into them by a stable counting sort (so
-// each cell's run keeps ascending slot order), and room for every occupied cell's block list.
+// The cells (each particle's found in parallel), how many particles each holds and where its
+// block's list goes, the strips and the bands, and room for what is kept per particle.
 void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight)
 {
     const std::size_t n = particles.size();
     m_grid.Choose(n, worldWidth, worldHeight);
+    m_cellOfSlot.resize(n);
+    EnsureSize(m_columnOfSlot, n);
+    auto findCells = [this, &particles](unsigned worker) {
+        const std::size_t count = particles.size();
+        const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+        const unsigned workers = ThreadCount();
+        for (std::size_t slot = count * worker / workers; slot < count * (worker + 1) / workers; ++slot) {
+            const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
+            m_cellOfSlot[slot] = cell;
+            m_columnOfSlot[slot] = cell % stride;
+        }
+    };
+    m_pool.Run(findCells);
 
     const std::size_t cells = m_grid.CellCount();
     m_cellBegin.assign(cells + 1, 0);
-    m_cellOfSlot.resize(n);
-    for (std::size_t slot = 0; slot < n; ++slot) {
-        const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
-        m_cellOfSlot[slot] = cell;
-        ++m_cellBegin[cell + 1];
-    }
+    for (std::size_t slot = 0; slot < n; ++slot)
+        ++m_cellBegin[m_cellOfSlot[slot] + 1];
     for (std::size_t cell = 0; cell < cells; ++cell)
         m_cellBegin[cell + 1] += m_cellBegin[cell];
 
@@ -108,97 +118,151 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_tagOfHome, n);
     EnsureSize(m_deadAtHome, n);
     EnsureSize(m_velocity, 2 * n);
-    m_cellFill.assign(m_cellBegin.begin(), m_cellBegin.end() - 1);
-    for (std::size_t slot = 0; slot < n; ++slot) {
-        const uint32_t home = m_cellFill[m_cellOfSlot[slot]]++;
-        m_sorted[home] = particles[slot];
-        m_velocity[2 * home] = particles[slot].vx;
-        m_velocity[2 * home + 1] = particles[slot].vy;
-        m_slotOfHome[home] = static_cast<uint32_t>(slot);
-        m_homeOfSlot[slot] = home;
-    }
     ChooseBands();
     ChooseStrips();
 }
 
-// Notes each particle's grid column and cuts the columns into one strip per thread, each with
-// about the same share of the candidates the particles meet (a cell's particles times its block's).
+// Cuts the grid's columns into at most one strip per thread, with as little work in the busiest
+// strip as can be (see StripWork).
 void CParallelPairPass::ChooseStrips()
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    EnsureSize(m_columnOfHome, m_cellOfSlot.size());
-    m_columnWork.assign(stride, 0);
-    uint64_t totalWork = 0;
+    m_columnWork.assign(stride + 1, 0);
     for (uint32_t cell : m_occupiedCells) {
-        const uint32_t column = cell % stride;
         const uint32_t count = m_cellBegin[cell + 1] - m_cellBegin[cell];
-        std::fill(m_columnOfHome.begin() + m_cellBegin[cell], m_columnOfHome.begin() + m_cellBegin[cell + 1], column);
-        const uint64_t work = uint64_t{count} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
-        m_columnWork[column] += work;
-        totalWork += work;
+        m_columnWork[cell % stride + 1] += uint64_t{count} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
     }
-    const unsigned strips = std::min<unsigned>(ThreadCount(), StripPartners::kMostStrips);
-    m_stripCount = strips;
-    m_stripBegin.assign(strips + 1, stride);
-    m_stripBegin[0] = 0;
+    for (uint32_t column = 0; column < stride; ++column)
+        m_columnWork[column + 1] += m_columnWork[column];
+
+    const unsigned most = std::min<unsigned>(ThreadCount(), StripPartners::kMostStrips);
+    m_stripBegin.resize(most + 1);
+    uint64_t low = 0;
+    uint64_t high = StripWork(0, stride);
+    while (low < high) {
+        const uint64_t middle = low + (high - low) / 2;
+        if (CutStrips(middle) <= most)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    m_stripCount = CutStrips(high);
+    std::fill(m_stripBegin.begin() + m_stripCount, m_stripBegin.end(), stride);
     m_stripOfColumn.resize(stride);
-    uint64_t work = 0;
-    unsigned strip = 0;
-    for (uint32_t column = 0; column < stride; ++column) {
-        m_stripOfColumn[column] = static_cast<uint8_t>(strip);
-        work += m_columnWork[column];
-        while (strip + 1 < strips && work * strips >= (strip + 1) * totalWork)
-            m_stripBegin[++strip] = column + 1;
-    }
+    for (unsigned strip = 0; strip < m_stripCount; ++strip)
+        std::fill(m_stripOfColumn.begin() + m_stripBegin[strip], m_stripOfColumn.begin() + m_stripBegin[strip + 1],
+                  static_cast<uint8_t>(strip));
 }
 
-// Cuts the grid's rows into one band per thread, each with about the same number of particles.
+// Roughly what walking the columns first .. end - 1 costs: the candidates their particles meet, and
+// a share of those of the column beside the strip on either side, whose visits the strip makes too.
+uint64_t CParallelPairPass::StripWork(uint32_t first, uint32_t end) const
+{
+    const auto columnWork = [this](uint32_t column) { return m_columnWork[column + 1] - m_columnWork[column]; };
+    const uint64_t beside = (first > 0 ? columnWork(first - 1) : 0) + (end < m_columnWork.size() - 1 ? columnWork(end) : 0);
+    return m_columnWork[end] - m_columnWork[first] + beside * 5 / 8;
+}
+
+// Cuts the columns from the left, each strip as wide as its work allows (but at least a column),
+// into m_stripBegin while it has room; returns the number of strips.
+unsigned CParallelPairPass::CutStrips(uint64_t mostWork)
+{
+    const uint32_t stride = static_cast<uint32_t>(m_columnWork.size() - 1);
+    unsigned strips = 0;
+    for (uint32_t first = 0; first < stride; ++strips) {
+        if (strips < m_stripBegin.size())
+            m_stripBegin[strips] = first;
+        // The widest strip from first within the work, by bisection: the work grows with the end.
+        uint32_t low = first + 1;
+        uint32_t high = stride;
+        while (low < high) {
+            const uint32_t middle = low + (high - low + 1) / 2;
+            if (StripWork(first, middle) <= mostWork)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        first = low;
+    }
+    if (strips < m_stripBegin.size())
+        m_stripBegin[strips] = stride;
+    return strips;
+}
+
+// Cuts the grid's rows into one band per thread, each with about the same share of the candidates
+// its particles meet (filing them and looking for close pairs goes with that).
 void CParallelPairPass::ChooseBands()
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
     const uint32_t rows = static_cast<uint32_t>(m_grid.CellCount() / stride);
-    const uint64_t n = m_cellOfSlot.size();
+    m_rowWork.assign(rows, 0);
+    uint64_t total = 0;
+    for (uint32_t cell : m_occupiedCells) {
+        const uint64_t work = uint64_t{m_cellBegin[cell + 1] - m_cellBegin[cell]} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
+        m_rowWork[cell / stride] += work;
+        total += work;
+    }
     const unsigned bands = ThreadCount();
     m_bandBegin.assign(bands + 1, rows);
     m_bandBegin[0] = 0;
     unsigned band = 0;
+    uint64_t seen = 0;
     for (uint32_t row = 0; row < rows; ++row) {
-        const uint64_t seen = m_cellBegin[(row + 1) * stride];
-        while (band + 1 < bands && seen * bands >= (band + 1) * n)
+        seen += m_rowWork[row];
+        while (band + 1 < bands && seen * bands >= (band + 1) * total)
             m_bandBegin[++band] = row + 1;
     }
 }
 
-// The block lists of the band's cells: every particle, in ascending slot order, filed into the
-// list of each occupied cell of its 3 x 3 block that lies in the band, so every list comes out
-// ascending; and each particle's place in its own cell's list, its strip, and no removal yet.
-void CParallelPairPass::FileBlockLists(unsigned band, const std::vector<Particle>& particles)
+// The band's share of the cell-ordered copy and of the block lists, in one walk over the particles
+// in ascending slot order: each of the band's particles goes to its place in the copy (a stable
+// counting sort, so each cell's run ascends), with its strip and no removal yet, and every
+// particle is filed into the list of each occupied cell of its 3 x 3 block in the band, so every
+// list comes out ascending, with each particle's place in its own cell's list. The places of the
+// particles of the row beside the band on either side are counted here too.
+void CParallelPairPass::SortAndFileBand(unsigned band, const std::vector<Particle>& particles)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
     const uint32_t firstCell = m_bandBegin[band] * stride;
     const uint32_t cellCount = m_bandBegin[band + 1] * stride - firstCell;
     if (cellCount == 0)
         return;
-    // The band's particles and those of the row beside it on either side (the ring rows are empty).
+    // The band's cells and the row beside it on either side (the ring rows are empty).
     const uint32_t reachFirst = firstCell - std::min(firstCell, stride);
     const uint32_t reachCount = firstCell + cellCount + stride - reachFirst;
-    for (uint32_t cell = firstCell; cell < firstCell + cellCount; ++cell) {
-        m_blockTop[cell] = m_blockBegin[cell];
-        const uint8_t strip = m_stripOfColumn[(cell - firstCell) % stride];
-        for (uint32_t home = m_cellBegin[cell]; home < m_cellBegin[cell + 1]; ++home) {
-            m_tagOfHome[home] = strip;
-            m_deadAtHome[home] = 0;
-        }
-    }
+    // With room to spare, so the bands' shifts from frame to frame do not allocate.
+    std::vector<uint32_t>& fill = m_scratch[band].cellFill;
+    if (fill.size() < reachCount)
+        fill.resize(reachCount + reachCount / 4);
+    std::copy(m_cellBegin.begin() + reachFirst, m_cellBegin.begin() + reachFirst + reachCount, fill.begin());
+    std::copy(m_blockBegin.begin() + firstCell, m_blockBegin.begin() + firstCell + cellCount,
+              m_blockTop.begin() + firstCell);
     float* const xy = m_blockXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_blockHome.data() + kColumnLead;
-    const std::size_t n = m_cellOfSlot.size();
-    for (std::size_t slot = 0; slot < n; ++slot) {
+    // The particles in reach, listed without branches (they alternate unpredictably).
+    std::vector<uint32_t>& slots = m_scratch[band].listed;
+    const uint32_t n = static_cast<uint32_t>(particles.size());
+    if (slots.size() < n + 1)
+        slots.resize(n + n / 4 + 1);
+    uint32_t listed = 0;
+    for (uint32_t slot = 0; slot < n; ++slot) {
+        slots[listed] = slot;
+        listed += m_cellOfSlot[slot] - reachFirst < reachCount;
+    }
+    for (uint32_t k = 0; k < listed; ++k) {
+        const uint32_t slot = slots[k];
         const uint32_t cell = m_cellOfSlot[slot];
-        if (cell - reachFirst >= reachCount)
-            continue;
-        const uint32_t home = m_homeOfSlot[slot];
+        const uint32_t home = fill[cell - reachFirst]++;
         const Particle& particle = particles[slot];
+        if (cell - firstCell < cellCount) {
+            m_sorted[home] = particle;
+            m_velocity[2 * home] = particle.vx;
+            m_velocity[2 * home + 1] = particle.vy;
+            m_slotOfHome[home] = static_cast<uint32_t>(slot);
+            m_homeOfSlot[slot] = home;
+            m_tagOfHome[home] = m_stripOfColumn[m_columnOfSlot[slot]];
+            m_deadAtHome[home] = 0;
+        }
         for (int32_t offset : m_grid.NeighbourOffsets()) {
             const uint32_t neighbour = cell + offset;
             if (neighbour - firstCell >= cellCount || m_cellBegin[neighbour + 1] == m_cellBegin[neighbour])
@@ -220,9 +284,10 @@ void CParallelPairPass::FindBandClosePairs(unsigned band)
         FindClosePairs(cell, m_scratch[band]);
 }
 
-// Every mature pair closer than 3 with its outer particle in this cell, with the plain loop's own
+// Every pair closer than 3 with a mature outer particle in this cell, with the plain loop's own
 // distance arithmetic (the inner position minus the outer one): the candidate scan over the
-// block's list below the particle, for a range that surely holds them, then the exact test.
+// block's list below the particle, for a range that surely holds them, then the exact test. The
+// inner particle is noted by its place, as the other bands may still be placing theirs.
 void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 {
     constexpr float kSurelyCloseSquared = 16.0f;
@@ -238,8 +303,8 @@ void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
             const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared);
             for (uint32_t k = 0; k < hitCount; ++k) {
                 const float d2 = hits.distanceSquared[k];
-                if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3 && AreMature(a, m_sorted[hits.home[k]]))
-                    scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], m_slotOfHome[hits.home[k]]});
+                if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3)
+                    scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], hits.home[k]});
             }
         }
     }
@@ -255,11 +320,15 @@ uint32_t CParallelPairPass::Scan(const CandidateColumns& block, uint32_t& top, f
                                : m_scan(block, 0, top, x, y, hits, room, rangeSquared);
 }
 
+// The close pairs whose inner particle is mature too, with its slot, sorted by outer slot and inner
+// slots descending.
 void CParallelPairPass::IndexClosePairs()
 {
     m_closePairs.clear();
     for (const Scratch& scratch : m_scratch)
-        m_closePairs.insert(m_closePairs.end(), scratch.closePairs.begin(), scratch.closePairs.end());
+        for (const ClosePair& pair : scratch.closePairs)
+            if (m_sorted[pair.inner].age > 2)
+                m_closePairs.push_back(ClosePair{pair.outer, m_slotOfHome[pair.inner]});
     std::sort(m_closePairs.begin(), m_closePairs.end(), [](const ClosePair& a, const ClosePair& b) {
         return a.outer != b.outer ? a.outer < b.outer : a.inner > b.inner;
     });
@@ -290,7 +359,7 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         const uint32_t event = FindEvent(outer);
         const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
         const uint32_t home = m_homeOfSlot[outer];
-        m_visits.push_back(Visit{outer, home, m_columnOfHome[home], event, m_kind[outer], bursts});
+        m_visits.push_back(Visit{outer, home, m_columnOfSlot[outer], event, m_kind[outer], bursts});
 
         if (event == kNone) {
             if (i > 1)
@@ -345,18 +414,22 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
     const LivePartners own{m_deadAtHome.data(), m_velocity.data(), 2};
     StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), m_velocity.data(),
                        static_cast<uint8_t>(strip)};
+    // The visits whose outer particle lies in the strip or in the column beside it, listed
+    // without branches (they alternate unpredictably).
+    std::vector<uint32_t>& visits = scratch.listed;
     const uint32_t visitCount = static_cast<uint32_t>(m_visits.size());
-    // The visits whose outer particle lies in the strip or in the column beside it.
-    const auto nextVisit = [&](uint32_t v) {
-        while (v < visitCount && (m_visits[v].column + 1 < first || m_visits[v].column > end))
-            ++v;
-        return v;
-    };
-    for (uint32_t v = nextVisit(0); v < visitCount;) {
+    if (visits.size() < visitCount + 1)
+        visits.resize(visitCount + visitCount / 4 + 1);
+    uint32_t listed = 0;
+    for (uint32_t v = 0; v < visitCount; ++v) {
+        visits[listed] = v;
+        listed += m_visits[v].column + 1 - first <= end + 1 - first;
+    }
+    for (uint32_t k = 0; k < listed; ++k) {
+        const uint32_t v = visits[k];
         const Visit& visit = m_visits[v];
-        const uint32_t next = nextVisit(v + 1);
-        if (next < visitCount)
-            PrefetchBlockOf(m_visits[next]);
+        if (k + 1 < listed)
+            PrefetchBlockOf(m_visits[visits[k + 1]]);
         const bool outerOwned = visit.column >= first && visit.column < end;
         // Outer particles never lie in the grid's empty ring, so column - 1 and column + 1 are cells.
         if (visit.column > first && visit.column + 1 < end) {
@@ -371,7 +444,6 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
             if (visit.bursts)
                 MarkDeadIfOwned(visit.outerHome, edge);
         }
-        v = next;
     }
 }
 

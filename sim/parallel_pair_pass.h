@@ -73,7 +73,9 @@ private:
 
     // Per thread, kept between frames.
     struct alignas(64) Scratch {
-        std::vector<ClosePair> closePairs;
+        std::vector<ClosePair> closePairs; // inner by place until indexed
+        std::vector<uint32_t> cellFill;    // the band's counting sort
+        std::vector<uint32_t> listed;      // the slots a band places, the visits a strip walks
         COuterPairBatch batch;
     };
 
@@ -81,8 +83,10 @@ private:
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     void ChooseStrips();
+    uint64_t StripWork(uint32_t first, uint32_t end) const;
+    unsigned CutStrips(uint64_t mostWork);
     void ChooseBands();
-    void FileBlockLists(unsigned band, const std::vector<Particle>& particles);
+    void SortAndFileBand(unsigned band, const std::vector<Particle>& particles);
     void FindBandClosePairs(unsigned band);
     void FindClosePairs(uint32_t cell, Scratch& scratch);
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
@@ -109,7 +113,6 @@ private:
     std::vector<uint32_t> m_cellOfSlot;
     std::vector<uint32_t> m_homeOfSlot;
     std::vector<uint32_t> m_cellBegin;     // per cell: its run in the cell-ordered copy (plus one end)
-    std::vector<uint32_t> m_cellFill;      // per cell: where the counting sort puts its next particle
     std::vector<uint32_t> m_blockBegin;    // per cell: its 3 x 3 block's list (plus one end)
     std::vector<uint32_t> m_occupiedCells; // ascending
     // The particles in cell order, which the walks only read, and their velocities, which each
@@ -121,10 +124,11 @@ private:
     std::vector<float> m_blockXY;
     std::vector<uint32_t> m_blockHome;
     std::vector<uint32_t> m_blockTop;      // per cell: where filing puts its list's next entry
+    std::vector<uint64_t> m_rowWork;       // per row: the candidates its particles meet, roughly
     std::vector<uint32_t> m_bandBegin;     // per thread: the first grid row whose lists it files (plus one end)
     std::vector<uint32_t> m_blockRank;     // per home: how many of its block's list lie below its slot
-    std::vector<uint32_t> m_columnOfHome;
-    std::vector<uint64_t> m_columnWork;    // per column: the candidates its particles meet, roughly
+    std::vector<uint32_t> m_columnOfSlot;
+    std::vector<uint64_t> m_columnWork;    // the candidates the particles of the columns before meet, roughly
     std::vector<uint32_t> m_stripBegin;    // per strip: its first column (plus one end)
     std::vector<uint8_t> m_stripOfColumn;
     std::vector<uint8_t> m_tagOfHome;      // see StripPartners
