@@ -39,10 +39,14 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
-    auto lists = [this, &particles](unsigned band) {
-        m_scratch[band].closePairs.clear();
-        SortAndFileBand(band, particles);
-        FindBandClosePairs(band);
+    // Each strip sorts, files and walks its own particles, so the data a walk reads is mostly in
+    // its own processor's cache.
+    auto lists = [this, &particles](unsigned strip) {
+        m_scratch[strip].closePairs.clear();
+        if (strip >= m_stripCount)
+            return;
+        SortAndFileStrip(strip, particles);
+        FindStripClosePairs(strip);
     };
     m_pool.Run(lists);
     IndexClosePairs();
@@ -64,13 +68,14 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
 }
 
 // The cells (each particle's found in parallel), how many particles each holds and where its
-// block's list goes, the strips and the bands, and room for what is kept per particle.
+// block's list goes, the strips, and room for what is kept per particle.
 void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight)
 {
     const std::size_t n = particles.size();
     m_grid.Choose(n, worldWidth, worldHeight);
     m_cellOfSlot.resize(n);
     EnsureSize(m_columnOfSlot, n);
+    EnsureSize(m_rowOfSlot, n);
     auto findCells = [this, &particles](unsigned worker) {
         const std::size_t count = particles.size();
         const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
@@ -79,6 +84,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
             const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
             m_cellOfSlot[slot] = cell;
             m_columnOfSlot[slot] = cell % stride;
+            m_rowOfSlot[slot] = cell / stride;
         }
     };
     m_pool.Run(findCells);
@@ -108,7 +114,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     const std::size_t blockRoom = kColumnLead + std::max<std::size_t>(total, 9 * n);
     EnsureSize(m_blockXY, 2 * blockRoom);
     EnsureSize(m_blockHome, blockRoom);
-    EnsureSize(m_blockTop, cells);
 
     EnsureSize(m_sorted, n);
     EnsureSize(m_slotOfHome, n);
@@ -118,7 +123,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_tagOfHome, n);
     EnsureSize(m_deadAtHome, n);
     EnsureSize(m_velocity, 2 * n);
-    ChooseBands();
     ChooseStrips();
 }
 
@@ -189,105 +193,93 @@ unsigned CParallelPairPass::CutStrips(uint64_t mostWork)
     return strips;
 }
 
-// Cuts the grid's rows into one band per thread, each with about the same share of the candidates
-// its particles meet (filing them and looking for close pairs goes with that).
-void CParallelPairPass::ChooseBands()
+// The strip's share of the cell-ordered copy and of the block lists, in one walk over the
+// particles in ascending slot order: each of the strip's particles goes to its place in the copy
+// (a stable counting sort, so each cell's run ascends), with its strip and no removal yet, and
+// every particle is filed into the list of each occupied cell of its 3 x 3 block in the strip, so
+// every list comes out ascending, with each particle's place in its own cell's list. The places of
+// the particles of the column beside the strip on either side are counted here too.
+void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Particle>& particles)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
     const uint32_t rows = static_cast<uint32_t>(m_grid.CellCount() / stride);
-    m_rowWork.assign(rows, 0);
-    uint64_t total = 0;
-    for (uint32_t cell : m_occupiedCells) {
-        const uint64_t work = uint64_t{m_cellBegin[cell + 1] - m_cellBegin[cell]} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
-        m_rowWork[cell / stride] += work;
-        total += work;
-    }
-    const unsigned bands = ThreadCount();
-    m_bandBegin.assign(bands + 1, rows);
-    m_bandBegin[0] = 0;
-    unsigned band = 0;
-    uint64_t seen = 0;
+    const uint32_t first = m_stripBegin[strip];
+    const uint32_t width = m_stripBegin[strip + 1] - first;
+    // The strip's columns and the one beside it on either side (the ring columns are empty).
+    const uint32_t reachFirst = first - (first > 0);
+    const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
+    // Where the counting sort puts the next particle of each cell in reach, and where the filing
+    // puts the next entry of each of the strip's lists, kept apart from the other strips', which
+    // would share cache lines with them. With room to spare, so the strips' shifts from frame to
+    // frame do not allocate.
+    Scratch& scratch = m_scratch[strip];
+    if (scratch.cellFill.size() < std::size_t{rows} * reachWidth)
+        scratch.cellFill.resize(std::size_t{rows} * reachWidth * 5 / 4);
+    if (scratch.blockTop.size() < std::size_t{rows} * width)
+        scratch.blockTop.resize(std::size_t{rows} * width * 5 / 4);
+    uint32_t* const fill = scratch.cellFill.data();
+    uint32_t* const blockTop = scratch.blockTop.data();
     for (uint32_t row = 0; row < rows; ++row) {
-        seen += m_rowWork[row];
-        while (band + 1 < bands && seen * bands >= (band + 1) * total)
-            m_bandBegin[++band] = row + 1;
+        const uint32_t rowCell = row * stride;
+        std::copy_n(m_cellBegin.begin() + rowCell + reachFirst, reachWidth, fill + row * reachWidth);
+        std::copy_n(m_blockBegin.begin() + rowCell + first, width, blockTop + row * width);
     }
-}
-
-// The band's share of the cell-ordered copy and of the block lists, in one walk over the particles
-// in ascending slot order: each of the band's particles goes to its place in the copy (a stable
-// counting sort, so each cell's run ascends), with its strip and no removal yet, and every
-// particle is filed into the list of each occupied cell of its 3 x 3 block in the band, so every
-// list comes out ascending, with each particle's place in its own cell's list. The places of the
-// particles of the row beside the band on either side are counted here too.
-void CParallelPairPass::SortAndFileBand(unsigned band, const std::vector<Particle>& particles)
-{
-    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    const uint32_t firstCell = m_bandBegin[band] * stride;
-    const uint32_t cellCount = m_bandBegin[band + 1] * stride - firstCell;
-    if (cellCount == 0)
-        return;
-    // The band's cells and the row beside it on either side (the ring rows are empty).
-    const uint32_t reachFirst = firstCell - std::min(firstCell, stride);
-    const uint32_t reachCount = firstCell + cellCount + stride - reachFirst;
-    // With room to spare, so the bands' shifts from frame to frame do not allocate.
-    std::vector<uint32_t>& fill = m_scratch[band].cellFill;
-    if (fill.size() < reachCount)
-        fill.resize(reachCount + reachCount / 4);
-    std::copy(m_cellBegin.begin() + reachFirst, m_cellBegin.begin() + reachFirst + reachCount, fill.begin());
-    std::copy(m_blockBegin.begin() + firstCell, m_blockBegin.begin() + firstCell + cellCount,
-              m_blockTop.begin() + firstCell);
-    float* const xy = m_blockXY.data() + 2 * kColumnLead;
-    uint32_t* const homes = m_blockHome.data() + kColumnLead;
     // The particles in reach, listed without branches (they alternate unpredictably).
-    std::vector<uint32_t>& slots = m_scratch[band].listed;
+    std::vector<uint32_t>& slots = scratch.listed;
     const uint32_t n = static_cast<uint32_t>(particles.size());
     if (slots.size() < n + 1)
         slots.resize(n + n / 4 + 1);
     uint32_t listed = 0;
     for (uint32_t slot = 0; slot < n; ++slot) {
         slots[listed] = slot;
-        listed += m_cellOfSlot[slot] - reachFirst < reachCount;
+        listed += m_columnOfSlot[slot] - reachFirst < reachWidth;
     }
-    for (uint32_t k = 0; k < listed; ++k) {
-        const uint32_t slot = slots[k];
+    float* const xy = m_blockXY.data() + 2 * kColumnLead;
+    uint32_t* const homes = m_blockHome.data() + kColumnLead;
+    for (uint32_t next = 0; next < listed; ++next) {
+        const uint32_t slot = slots[next];
         const uint32_t cell = m_cellOfSlot[slot];
-        const uint32_t home = fill[cell - reachFirst]++;
+        const uint32_t column = m_columnOfSlot[slot];
+        const uint32_t row = m_rowOfSlot[slot];
+        const uint32_t home = fill[row * reachWidth + column - reachFirst]++;
         const Particle& particle = particles[slot];
-        if (cell - firstCell < cellCount) {
+        if (column - first < width) {
             m_sorted[home] = particle;
             m_velocity[2 * home] = particle.vx;
             m_velocity[2 * home + 1] = particle.vy;
-            m_slotOfHome[home] = static_cast<uint32_t>(slot);
+            m_slotOfHome[home] = slot;
             m_homeOfSlot[slot] = home;
-            m_tagOfHome[home] = m_stripOfColumn[m_columnOfSlot[slot]];
+            m_tagOfHome[home] = static_cast<uint8_t>(strip);
             m_deadAtHome[home] = 0;
         }
-        for (int32_t offset : m_grid.NeighbourOffsets()) {
-            const uint32_t neighbour = cell + offset;
-            if (neighbour - firstCell >= cellCount || m_cellBegin[neighbour + 1] == m_cellBegin[neighbour])
+        // The 3 x 3 block row by row, left to right.
+        for (int k = 0; k < 9; ++k) {
+            const uint32_t neighbour = cell + m_grid.NeighbourOffsets()[k];
+            const uint32_t neighbourColumn = column + k % 3 - 1;
+            if (neighbourColumn - first >= width || m_cellBegin[neighbour + 1] == m_cellBegin[neighbour])
                 continue;
-            const uint32_t entry = m_blockTop[neighbour]++;
+            const uint32_t entry = blockTop[(row + k / 3 - 1) * width + neighbourColumn - first]++;
             xy[2 * entry] = particle.x;
             xy[2 * entry + 1] = particle.y;
             homes[entry] = home;
-            if (offset == 0)
+            if (neighbour == cell)
                 m_blockRank[home] = entry - m_blockBegin[cell];
         }
     }
 }
 
-void CParallelPairPass::FindBandClosePairs(unsigned band)
+void CParallelPairPass::FindStripClosePairs(unsigned strip)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    for (uint32_t cell = m_bandBegin[band] * stride; cell < m_bandBegin[band + 1] * stride; ++cell)
-        FindClosePairs(cell, m_scratch[band]);
+    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+        for (uint32_t cell = rowCell + m_stripBegin[strip]; cell < rowCell + m_stripBegin[strip + 1]; ++cell)
+            FindClosePairs(cell, m_scratch[strip]);
 }
 
 // Every pair closer than 3 with a mature outer particle in this cell, with the plain loop's own
 // distance arithmetic (the inner position minus the outer one): the candidate scan over the
 // block's list below the particle, for a range that surely holds them, then the exact test. The
-// inner particle is noted by its place, as the other bands may still be placing theirs.
+// inner particle is noted by its place, as the other strips may still be placing theirs.
 void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 {
     constexpr float kSurelyCloseSquared = 16.0f;

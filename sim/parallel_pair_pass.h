@@ -74,8 +74,9 @@ private:
     // Per thread, kept between frames.
     struct alignas(64) Scratch {
         std::vector<ClosePair> closePairs; // inner by place until indexed
-        std::vector<uint32_t> cellFill;    // the band's counting sort
-        std::vector<uint32_t> listed;      // the slots a band places, the visits a strip walks
+        std::vector<uint32_t> cellFill;    // the strip's counting sort
+        std::vector<uint32_t> blockTop;    // the strip's filing
+        std::vector<uint32_t> listed;      // the slots the strip places, then the visits it walks
         COuterPairBatch batch;
     };
 
@@ -85,9 +86,8 @@ private:
     void ChooseStrips();
     uint64_t StripWork(uint32_t first, uint32_t end) const;
     unsigned CutStrips(uint64_t mostWork);
-    void ChooseBands();
-    void SortAndFileBand(unsigned band, const std::vector<Particle>& particles);
-    void FindBandClosePairs(unsigned band);
+    void SortAndFileStrip(unsigned strip, const std::vector<Particle>& particles);
+    void FindStripClosePairs(unsigned strip);
     void FindClosePairs(uint32_t cell, Scratch& scratch);
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
                   float rangeSquared) const;
@@ -123,11 +123,9 @@ private:
     // The blocks' lists as the candidate scan's columns, kColumnLead entries in.
     std::vector<float> m_blockXY;
     std::vector<uint32_t> m_blockHome;
-    std::vector<uint32_t> m_blockTop;      // per cell: where filing puts its list's next entry
-    std::vector<uint64_t> m_rowWork;       // per row: the candidates its particles meet, roughly
-    std::vector<uint32_t> m_bandBegin;     // per thread: the first grid row whose lists it files (plus one end)
     std::vector<uint32_t> m_blockRank;     // per home: how many of its block's list lie below its slot
     std::vector<uint32_t> m_columnOfSlot;
+    std::vector<uint32_t> m_rowOfSlot;
     std::vector<uint64_t> m_columnWork;    // the candidates the particles of the columns before meet, roughly
     std::vector<uint32_t> m_stripBegin;    // per strip: its first column (plus one end)
     std::vector<uint8_t> m_stripOfColumn;
