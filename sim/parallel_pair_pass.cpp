@@ -18,11 +18,33 @@ void EnsureSize(std::vector<T>& buffer, std::size_t size)
         buffer.resize(size);
 }
 
+constexpr uint32_t kListChunk = 1024;
+
+// Calls work(i, next) for every i below count that keeps(i) holds for, in ascending order, next
+// being the next such i in the same chunk (or count). The kept ones are listed a chunk at a time
+// into list (kListChunk entries), without branches, as they alternate unpredictably.
+template <typename Keeps, typename Work>
+void ForEachKept(uint32_t count, uint32_t* list, const Keeps& keeps, const Work& work)
+{
+    for (uint32_t chunk = 0; chunk < count; chunk += kListChunk) {
+        const uint32_t chunkEnd = std::min(count, chunk + kListChunk);
+        uint32_t listed = 0;
+        for (uint32_t i = chunk; i < chunkEnd; ++i) {
+            list[listed] = i;
+            listed += keeps(i);
+        }
+        for (uint32_t k = 0; k < listed; ++k)
+            work(list[k], k + 1 < listed ? list[k + 1] : count);
+    }
+}
+
 } // namespace
 
 CParallelPairPass::CParallelPairPass(unsigned threadCount)
     : m_pool(threadCount), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back())), m_scratch(m_pool.ThreadCount())
 {
+    for (Scratch& scratch : m_scratch)
+        scratch.listed.resize(kListChunk);
 }
 
 void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
@@ -224,20 +246,10 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
         std::copy_n(m_cellBegin.begin() + rowCell + reachFirst, reachWidth, fill + row * reachWidth);
         std::copy_n(m_blockBegin.begin() + rowCell + first, width, blockTop + row * width);
     }
-    // The particles in reach, listed without branches (they alternate unpredictably).
-    std::vector<uint32_t>& slots = scratch.listed;
-    const uint32_t n = static_cast<uint32_t>(particles.size());
-    if (slots.size() < n + 1)
-        slots.resize(n + n / 4 + 1);
-    uint32_t listed = 0;
-    for (uint32_t slot = 0; slot < n; ++slot) {
-        slots[listed] = slot;
-        listed += m_columnOfSlot[slot] - reachFirst < reachWidth;
-    }
     float* const xy = m_blockXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_blockHome.data() + kColumnLead;
-    for (uint32_t next = 0; next < listed; ++next) {
-        const uint32_t slot = slots[next];
+    const auto inReach = [&](uint32_t slot) { return m_columnOfSlot[slot] - reachFirst < reachWidth; };
+    ForEachKept(static_cast<uint32_t>(particles.size()), scratch.listed.data(), inReach, [&](uint32_t slot, uint32_t) {
         const uint32_t cell = m_cellOfSlot[slot];
         const uint32_t column = m_columnOfSlot[slot];
         const uint32_t row = m_rowOfSlot[slot];
@@ -265,7 +277,7 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
             if (neighbour == cell)
                 m_blockRank[home] = entry - m_blockBegin[cell];
         }
-    }
+    });
 }
 
 void CParallelPairPass::FindStripClosePairs(unsigned strip)
@@ -350,8 +362,7 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         const uint32_t visit = static_cast<uint32_t>(m_visits.size());
         const uint32_t event = FindEvent(outer);
         const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
-        const uint32_t home = m_homeOfSlot[outer];
-        m_visits.push_back(Visit{outer, home, m_columnOfSlot[outer], event, m_kind[outer], bursts});
+        m_visits.push_back(Visit{outer, event, m_kind[outer], bursts});
 
         if (event == kNone) {
             if (i > 1)
@@ -406,37 +417,30 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
     const LivePartners own{m_deadAtHome.data(), m_velocity.data(), 2};
     StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), m_velocity.data(),
                        static_cast<uint8_t>(strip)};
-    // The visits whose outer particle lies in the strip or in the column beside it, listed
-    // without branches (they alternate unpredictably).
-    std::vector<uint32_t>& visits = scratch.listed;
+    // The visits whose outer particle lies in the strip or in the column beside it.
+    const auto nearby = [&](uint32_t v) { return m_columnOfSlot[m_visits[v].outer] + 1 - first <= end + 1 - first; };
     const uint32_t visitCount = static_cast<uint32_t>(m_visits.size());
-    if (visits.size() < visitCount + 1)
-        visits.resize(visitCount + visitCount / 4 + 1);
-    uint32_t listed = 0;
-    for (uint32_t v = 0; v < visitCount; ++v) {
-        visits[listed] = v;
-        listed += m_visits[v].column + 1 - first <= end + 1 - first;
-    }
-    for (uint32_t k = 0; k < listed; ++k) {
-        const uint32_t v = visits[k];
+    ForEachKept(visitCount, scratch.listed.data(), nearby, [&](uint32_t v, uint32_t next) {
         const Visit& visit = m_visits[v];
-        if (k + 1 < listed)
-            PrefetchBlockOf(m_visits[visits[k + 1]]);
-        const bool outerOwned = visit.column >= first && visit.column < end;
+        if (next < visitCount)
+            PrefetchBlockOf(m_visits[next].outer);
+        const uint32_t home = m_homeOfSlot[visit.outer];
+        const uint32_t column = m_columnOfSlot[visit.outer];
+        const bool outerOwned = column >= first && column < end;
         // Outer particles never lie in the grid's empty ring, so column - 1 and column + 1 are cells.
-        if (visit.column > first && visit.column + 1 < end) {
-            VisitOuter(visit, own, true, dt, scratch);
+        if (column > first && column + 1 < end) {
+            VisitOuter(visit, home, own, true, dt, scratch);
         } else {
             edge.visit = v;
             edge.outerOwned = outerOwned;
-            VisitOuter(visit, edge, outerOwned, dt, scratch);
+            VisitOuter(visit, home, edge, outerOwned, dt, scratch);
         }
         if (visit.event != kNone) {
             MarkDeadIfOwned(m_homeOfSlot[visit.event], edge);
             if (visit.bursts)
-                MarkDeadIfOwned(visit.outerHome, edge);
+                MarkDeadIfOwned(home, edge);
         }
-    }
+    });
 }
 
 // The strip's own particles removed so far, as its walk has come to them.
@@ -446,10 +450,10 @@ void CParallelPairPass::MarkDeadIfOwned(uint32_t home, const StripPartners& stri
         m_deadAtHome[home] = 1;
 }
 
-void CParallelPairPass::PrefetchBlockOf(const Visit& visit) const
+void CParallelPairPass::PrefetchBlockOf(uint32_t slot) const
 {
     constexpr std::size_t kLine = 64;
-    const uint32_t cell = m_cellOfSlot[visit.outer];
+    const uint32_t cell = m_cellOfSlot[slot];
     const int32_t stride = m_grid.RowStride();
     for (int32_t row = -1; row <= 1; ++row) {
         const uint32_t first = cell + row * stride - 1;
@@ -464,11 +468,11 @@ void CParallelPairPass::PrefetchBlockOf(const Visit& visit) const
 // for candidates in range a batch at a time, to the end or to the event. The outer particle is a
 // copy with the visit's kind; its velocity goes back when the strip owns it.
 template <typename Partners>
-void CParallelPairPass::VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt,
-                                   Scratch& scratch)
+void CParallelPairPass::VisitOuter(const Visit& visit, uint32_t home, const Partners& partners, bool outerOwned,
+                                   double dt, Scratch& scratch)
 {
-    const Particle& stored = m_sorted[visit.outerHome];
-    float* const velocity = &m_velocity[2 * visit.outerHome];
+    const Particle& stored = m_sorted[home];
+    float* const velocity = &m_velocity[2 * home];
     Particle a{stored.x, stored.y, 0.0f, 0.0f, stored.age, visit.outerKind};
     if (outerOwned) {
         a.vx = velocity[0];
@@ -478,7 +482,7 @@ void CParallelPairPass::VisitOuter(const Visit& visit, const Partners& partners,
     const std::size_t entry = kColumnLead + m_blockBegin[cell];
     const CandidateColumns block{m_blockXY.data() + 2 * entry, m_blockHome.data() + entry};
     const InRangeHits& hits = scratch.batch.Candidates();
-    uint32_t top = m_blockRank[visit.outerHome];
+    uint32_t top = m_blockRank[home];
     for (;;) {
         const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kInteractionRangeSquared);
         uint32_t innerHome = 0;

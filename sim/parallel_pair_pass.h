@@ -59,8 +59,6 @@ private:
     // One outer visit of the schedule.
     struct Visit {
         uint32_t outer;
-        uint32_t outerHome;
-        uint32_t column;   // the outer particle's grid column
         uint32_t event;    // inner slot of the fusion or burst that ends the visit, or kNone
         int32_t outerKind; // the outer particle's kind during the visit
         bool bursts;
@@ -76,7 +74,7 @@ private:
         std::vector<ClosePair> closePairs; // inner by place until indexed
         std::vector<uint32_t> cellFill;    // the strip's counting sort
         std::vector<uint32_t> blockTop;    // the strip's filing
-        std::vector<uint32_t> listed;      // the slots the strip places, then the visits it walks
+        std::vector<uint32_t> listed;      // a chunk of the slots the strip places, or of the visits it walks
         COuterPairBatch batch;
     };
 
@@ -96,10 +94,11 @@ private:
     void MarkRemoved(uint32_t slot, uint32_t visit);
     uint32_t FindEvent(uint32_t outer) const;
     void WalkStrip(unsigned strip, double dt, Scratch& scratch);
-    void PrefetchBlockOf(const Visit& visit) const;
+    void PrefetchBlockOf(uint32_t slot) const;
     void MarkDeadIfOwned(uint32_t home, const StripPartners& strip);
     template <typename Partners>
-    void VisitOuter(const Visit& visit, const Partners& partners, bool outerOwned, double dt, Scratch& scratch);
+    void VisitOuter(const Visit& visit, uint32_t home, const Partners& partners, bool outerOwned, double dt,
+                    Scratch& scratch);
     void WriteBackVelocities(unsigned strip, std::vector<Particle>& particles) const;
     void ApplyEvents(std::vector<Particle>& particles);
 
