@@ -6,6 +6,7 @@
 
 #include "sim/particle.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,7 +36,7 @@ struct StripPartners {
     static constexpr uint8_t kDies = 0x80; // tag bit: removed in this pass
     static constexpr uint8_t kMostStrips = kDies;
 
-    const uint8_t* tagAt;    // per place: its strip, plus kDies
+    uint8_t* tagAt;          // per place: its strip, plus kDies (which the schedule may be adding)
     const uint8_t* deadAt;   // per place of the strip's own particles: removed so far
     const uint32_t* deathAt; // per place: the visit that removes it, where it has kDies
     float* velocity;         // per place of the strip's own particles: vx, vy
@@ -43,11 +44,16 @@ struct StripPartners {
     uint32_t visit = 0;
     bool outerOwned = false;
 
-    bool Owns(uint32_t place) const { return (tagAt[place] & ~kDies) == strip; }
+    uint8_t TagOf(uint32_t place) const
+    {
+        return std::atomic_ref<uint8_t>(tagAt[place]).load(std::memory_order_acquire);
+    }
+
+    bool Owns(uint32_t place) const { return (TagOf(place) & ~kDies) == strip; }
 
     bool Meets(uint32_t place) const
     {
-        const uint8_t tag = tagAt[place];
+        const uint8_t tag = TagOf(place);
         if ((tag & ~kDies) == strip)
             return deadAt[place] == 0;
         if (tag & kDies) {

@@ -6,6 +6,9 @@
 
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
 #include <cmath>
 
 namespace {
@@ -19,22 +22,26 @@ void EnsureSize(std::vector<T>& buffer, std::size_t size)
 }
 
 constexpr uint32_t kListChunk = 1024;
+constexpr uint32_t kNoNext = 0xffffffffu;
 
-// Calls work(i, next) for every i below count that keeps(i) holds for, in ascending order, next
-// being the next such i in the same chunk (or count). The kept ones are listed a chunk at a time
-// into list (kListChunk entries), without branches, as they alternate unpredictably.
-template <typename Keeps, typename Work>
-void ForEachKept(uint32_t count, uint32_t* list, const Keeps& keeps, const Work& work)
+// Calls work(i, next) for every i that keeps(i) holds for, in ascending order, next being the
+// next such i in the same chunk (or kNoNext). available(upTo) tells how many items there are, at
+// least upTo while more are to come. The kept ones are listed a chunk at a time into list
+// (kListChunk entries), without branches, as they alternate unpredictably.
+template <typename Available, typename Keeps, typename Work>
+void ForEachKept(const Available& available, uint32_t* list, const Keeps& keeps, const Work& work)
 {
-    for (uint32_t chunk = 0; chunk < count; chunk += kListChunk) {
-        const uint32_t chunkEnd = std::min(count, chunk + kListChunk);
+    for (uint32_t chunk = 0;; chunk += kListChunk) {
+        const uint32_t chunkEnd = std::min(available(chunk + kListChunk), chunk + kListChunk);
+        if (chunkEnd <= chunk)
+            return;
         uint32_t listed = 0;
         for (uint32_t i = chunk; i < chunkEnd; ++i) {
             list[listed] = i;
             listed += keeps(i);
         }
         for (uint32_t k = 0; k < listed; ++k)
-            work(list[k], k + 1 < listed ? list[k + 1] : count);
+            work(list[k], k + 1 < listed ? list[k + 1] : kNoNext);
     }
 }
 
@@ -61,9 +68,10 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         return;
     }
     BuildGrid(particles, worldWidth, worldHeight);
-    // Each strip sorts, files and walks its own particles, so the data a walk reads is mostly in
-    // its own processor's cache.
-    auto lists = [this, &particles](unsigned strip) {
+    // Each strip sorts, files and walks its own particles on one thread, so the data a walk reads
+    // is mostly in its own processor's cache.
+    auto lists = [this, &particles](unsigned worker) {
+        const unsigned strip = StripOfWorker(worker);
         m_scratch[strip].closePairs.clear();
         if (strip >= m_stripCount)
             return;
@@ -71,21 +79,30 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         FindStripClosePairs(strip);
     };
     m_pool.Run(lists);
-    IndexClosePairs();
-    if (!BuildSchedule(particles)) {
-        m_serial.Run(particles, dt, worldWidth, worldHeight);
-        return;
-    }
-    // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
-    if (m_burstCount > 0)
-        ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
-    auto walk = [this, dt, &particles](unsigned strip) {
+    // The calling thread builds the schedule while the others walk what it has published so far,
+    // then walks the strip with the least work.
+    m_visitsReady.store(0, std::memory_order_relaxed);
+    m_scheduleState.store(ScheduleState::Building, std::memory_order_relaxed);
+    auto walk = [this, dt, &particles](unsigned worker) {
+        const unsigned strip = StripOfWorker(worker);
+        if (worker == 0) {
+            IndexClosePairs();
+            BuildSchedule(particles);
+        }
         if (strip >= m_stripCount)
             return;
         WalkStrip(strip, dt, m_scratch[strip]);
-        WriteBackVelocities(strip, particles);
+        if (WaitForSchedule() == ScheduleState::Ready)
+            WriteBackVelocities(strip, particles);
     };
     m_pool.Run(walk);
+    const ScheduleState state = m_scheduleState.load(std::memory_order_relaxed);
+    if (state == ScheduleState::OutOfMemory)
+        throw std::bad_alloc();
+    if (state == ScheduleState::Abandoned) {
+        m_serial.Run(particles, dt, worldWidth, worldHeight);
+        return;
+    }
     ApplyEvents(particles);
 }
 
@@ -145,6 +162,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_tagOfHome, n);
     EnsureSize(m_deadAtHome, n);
     EnsureSize(m_velocity, 2 * n);
+    EnsureSize(m_visits, n);
     ChooseStrips();
 }
 
@@ -174,6 +192,11 @@ void CParallelPairPass::ChooseStrips()
     }
     m_stripCount = CutStrips(high);
     std::fill(m_stripBegin.begin() + m_stripCount, m_stripBegin.end(), stride);
+    m_lightestStrip = 0;
+    for (unsigned strip = 1; strip < m_stripCount; ++strip)
+        if (StripWork(m_stripBegin[strip], m_stripBegin[strip + 1]) <
+            StripWork(m_stripBegin[m_lightestStrip], m_stripBegin[m_lightestStrip + 1]))
+            m_lightestStrip = strip;
     m_stripOfColumn.resize(stride);
     for (unsigned strip = 0; strip < m_stripCount; ++strip)
         std::fill(m_stripOfColumn.begin() + m_stripBegin[strip], m_stripOfColumn.begin() + m_stripBegin[strip + 1],
@@ -249,7 +272,8 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
     float* const xy = m_blockXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_blockHome.data() + kColumnLead;
     const auto inReach = [&](uint32_t slot) { return m_columnOfSlot[slot] - reachFirst < reachWidth; };
-    ForEachKept(static_cast<uint32_t>(particles.size()), scratch.listed.data(), inReach, [&](uint32_t slot, uint32_t) {
+    const auto all = [n = static_cast<uint32_t>(particles.size())](uint32_t) { return n; };
+    ForEachKept(all, scratch.listed.data(), inReach, [&](uint32_t slot, uint32_t) {
         const uint32_t cell = m_cellOfSlot[slot];
         const uint32_t column = m_columnOfSlot[slot];
         const uint32_t row = m_rowOfSlot[slot];
@@ -344,25 +368,28 @@ void CParallelPairPass::IndexClosePairs()
 // The loop's outer visits with the culled pass's slot arithmetic: after a fusion the survivor is
 // visited again, after a burst the next outer particle is the first live slot above A, otherwise
 // the next live slot below. False when a burst's new particle would become an outer one.
-bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
+void CParallelPairPass::BuildSchedule(std::vector<Particle>& particles)
 {
     const std::size_t n = particles.size();
-    m_visits.reserve(n);
-    m_visits.clear();
     m_dead.assign(n, 0);
     m_kind.resize(n);
     for (std::size_t slot = 0; slot < n; ++slot)
         m_kind[slot] = particles[slot].kind;
     m_burstCount = 0;
 
+    constexpr uint32_t kPublishEvery = 256;
+    uint32_t visit = 0;
     uint32_t outer = static_cast<uint32_t>(n - 1);
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(n) - 1; i >= 1; --i) {
-        if (outer >= n)
-            return false;
-        const uint32_t visit = static_cast<uint32_t>(m_visits.size());
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(n) - 1; i >= 1; --i, ++visit) {
+        if (visit % kPublishEvery == 0)
+            m_visitsReady.store(visit, std::memory_order_release);
+        if (outer >= n) {
+            m_scheduleState.store(ScheduleState::Abandoned, std::memory_order_release);
+            return;
+        }
         const uint32_t event = FindEvent(outer);
         const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
-        m_visits.push_back(Visit{outer, event, m_kind[outer], bursts});
+        m_visits[visit] = Visit{outer, event, m_kind[outer], bursts};
 
         if (event == kNone) {
             if (i > 1)
@@ -385,7 +412,17 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
             ++outer;
         while (m_dead[outer]);
     }
-    return true;
+    m_visitCount = visit;
+    m_visitsReady.store(visit, std::memory_order_release);
+    // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
+    try {
+        if (m_burstCount > 0)
+            ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
+    } catch (const std::bad_alloc&) {
+        m_scheduleState.store(ScheduleState::OutOfMemory, std::memory_order_release);
+        return;
+    }
+    m_scheduleState.store(ScheduleState::Ready, std::memory_order_release);
 }
 
 // A particle the schedule removes at a visit, as the walks see it.
@@ -393,7 +430,9 @@ void CParallelPairPass::MarkRemoved(uint32_t slot, uint32_t visit)
 {
     const uint32_t home = m_homeOfSlot[slot];
     m_homeDeath[home] = visit;
-    m_tagOfHome[home] |= StripPartners::kDies;
+    // The walks read tags meanwhile; the visit is theirs to read once they see the mark.
+    std::atomic_ref<uint8_t> tag(m_tagOfHome[home]);
+    tag.store(tag.load(std::memory_order_relaxed) | StripPartners::kDies, std::memory_order_release);
 }
 
 // The first live close partner below the outer slot that fuses or bursts with it now.
@@ -405,6 +444,42 @@ uint32_t CParallelPairPass::FindEvent(uint32_t outer) const
             return inner;
     }
     return kNone;
+}
+
+// The calling thread (worker 0) takes the strip with the least work, as it builds the schedule
+// first; the others keep their own numbers.
+unsigned CParallelPairPass::StripOfWorker(unsigned worker) const
+{
+    if (worker == 0)
+        return m_lightestStrip;
+    return worker == m_lightestStrip ? 0 : worker;
+}
+
+// How many visits the schedule has published, once that is at least upTo or the schedule has
+// ended (none when it was abandoned, as the pass then goes to the culled pass).
+uint32_t CParallelPairPass::WaitForVisits(uint32_t upTo) const
+{
+    for (;;) {
+        const uint32_t ready = m_visitsReady.load(std::memory_order_acquire);
+        if (ready >= upTo)
+            return ready;
+        const ScheduleState state = m_scheduleState.load(std::memory_order_acquire);
+        if (state == ScheduleState::Abandoned)
+            return 0;
+        if (state != ScheduleState::Building)
+            return m_visitsReady.load(std::memory_order_acquire);
+        std::this_thread::yield();
+    }
+}
+
+CParallelPairPass::ScheduleState CParallelPairPass::WaitForSchedule() const
+{
+    for (;;) {
+        const ScheduleState state = m_scheduleState.load(std::memory_order_acquire);
+        if (state != ScheduleState::Building)
+            return state;
+        std::this_thread::yield();
+    }
 }
 
 // The strip's walk over the schedule, in order (see the class comment).
@@ -419,10 +494,10 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
                        static_cast<uint8_t>(strip)};
     // The visits whose outer particle lies in the strip or in the column beside it.
     const auto nearby = [&](uint32_t v) { return m_columnOfSlot[m_visits[v].outer] + 1 - first <= end + 1 - first; };
-    const uint32_t visitCount = static_cast<uint32_t>(m_visits.size());
-    ForEachKept(visitCount, scratch.listed.data(), nearby, [&](uint32_t v, uint32_t next) {
+    const auto published = [this](uint32_t upTo) { return WaitForVisits(upTo); };
+    ForEachKept(published, scratch.listed.data(), nearby, [&](uint32_t v, uint32_t next) {
         const Visit& visit = m_visits[v];
-        if (next < visitCount)
+        if (next != kNoNext)
             PrefetchBlockOf(m_visits[next].outer);
         const uint32_t home = m_homeOfSlot[visit.outer];
         const uint32_t column = m_columnOfSlot[visit.outer];
@@ -515,7 +590,8 @@ void CParallelPairPass::WriteBackVelocities(unsigned strip, std::vector<Particle
 void CParallelPairPass::ApplyEvents(std::vector<Particle>& particles)
 {
     bool anyRemoved = false;
-    for (const Visit& visit : m_visits) {
+    for (uint32_t v = 0; v < m_visitCount; ++v) {
+        const Visit& visit = m_visits[v];
         if (visit.event == kNone)
             continue;
         anyRemoved = true;

@@ -10,6 +10,7 @@
 #include "sim/particle.h"
 #include "sim/worker_pool.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -90,9 +91,13 @@ private:
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
                   float rangeSquared) const;
     void IndexClosePairs();
-    bool BuildSchedule(const std::vector<Particle>& particles);
+    void BuildSchedule(std::vector<Particle>& particles);
     void MarkRemoved(uint32_t slot, uint32_t visit);
     uint32_t FindEvent(uint32_t outer) const;
+    unsigned StripOfWorker(unsigned worker) const;
+    uint32_t WaitForVisits(uint32_t upTo) const;
+    enum class ScheduleState { Building, Ready, Abandoned, OutOfMemory };
+    ScheduleState WaitForSchedule() const;
     void WalkStrip(unsigned strip, double dt, Scratch& scratch);
     void PrefetchBlockOf(uint32_t slot) const;
     void MarkDeadIfOwned(uint32_t home, const StripPartners& strip);
@@ -131,13 +136,18 @@ private:
     std::vector<uint8_t> m_tagOfHome;      // see StripPartners
     std::vector<uint8_t> m_deadAtHome;     // per home: removed, as its own strip's walk has come to it
     unsigned m_stripCount = 0;
+    unsigned m_lightestStrip = 0;
 
     // The close pairs, by outer slot, inner slots descending.
     std::vector<ClosePair> m_closePairs;
     std::vector<uint32_t> m_firstClosePair; // per slot, or kNone
 
-    // The schedule.
+    // The schedule: the first m_visitsReady visits are published to the walks, all m_visitCount
+    // once m_scheduleState is Ready.
     std::vector<Visit> m_visits;
+    uint32_t m_visitCount = 0;
+    std::atomic<uint32_t> m_visitsReady{0};
+    std::atomic<ScheduleState> m_scheduleState{ScheduleState::Building};
     std::vector<uint8_t> m_dead;
     std::vector<int32_t> m_kind;        // per slot, as the schedule changes it
     std::vector<uint32_t> m_homeDeath;  // per home: the visit that removes it, where tagged so

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -89,6 +90,32 @@ TEST_P(ParallelPassFixture, MatchesThePlainLoop)
 
 INSTANTIATE_TEST_SUITE_P(Populations, ParallelPassFixture, ::testing::ValuesIn(Fixtures()),
                          [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+
+// A burst whose new particles find no room: the pass throws std::bad_alloc with the array as it
+// was, and the next frame is the plain loop's again.
+TEST(ParallelPairPass, BurstWithoutRoomThrowsAndChangesNothing)
+{
+    const double dt = 0.05;
+    const std::vector<Particle> start = Fixtures()[2].particles; // fusions make a White that bursts
+    CParallelPairPass pass(3);
+    std::vector<Particle> warm = start;
+    pass.Run(warm, dt, 1000.0f, 750.0f); // sizes the pass's own buffers
+    ASSERT_GT(warm.size(), start.size());
+
+    std::vector<Particle> particles = start;
+    particles.shrink_to_fit();
+    RefuseAllocationsFrom(sizeof(Particle) * (particles.size() + 1));
+    EXPECT_THROW(pass.Run(particles, dt, 1000.0f, 750.0f), std::bad_alloc);
+    RefuseAllocationsFrom(0);
+    EXPECT_EQ(FirstDifference(particles, start), -1);
+
+    std::vector<Particle> reference = start;
+    std::srand(5);
+    PairPassReference(reference, dt);
+    std::srand(5);
+    pass.Run(particles, dt, 1000.0f, 750.0f);
+    EXPECT_EQ(FirstDifference(particles, reference), -1);
+}
 
 TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
 {

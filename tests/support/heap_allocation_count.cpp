@@ -14,16 +14,27 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<std::size_t> g_refusedFrom{0};
+
+bool Refused(std::size_t size)
+{
+    const std::size_t from = g_refusedFrom.load(std::memory_order_relaxed);
+    return from != 0 && size >= from;
+}
 
 void* Allocate(std::size_t size) noexcept
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (Refused(size))
+        return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (Refused(size))
+        return nullptr;
     const std::size_t align = static_cast<std::size_t>(alignment);
 #ifdef _WIN32
     return _aligned_malloc(size == 0 ? 1 : size, align);
@@ -53,6 +64,8 @@ void* OrThrow(void* block)
 } // namespace
 
 uint64_t HeapAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void RefuseAllocationsFrom(std::size_t bytes) { g_refusedFrom.store(bytes, std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }
 void* operator new[](std::size_t size) { return OrThrow(Allocate(size)); }

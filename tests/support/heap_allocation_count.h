@@ -2,7 +2,12 @@
 // new and delete (every form), and each allocation adds one, on any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // operator new calls since the program started.
 uint64_t HeapAllocationCount();
+
+// From now on every allocation of at least `bytes` fails as on an exhausted heap (operator new
+// throws std::bad_alloc, the nothrow forms return null); 0 ends the refusal.
+void RefuseAllocationsFrom(std::size_t bytes);
