@@ -328,7 +328,7 @@ void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
             continue;
         uint32_t top = m_blockRank[home];
         while (top > 0) {
-            const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared);
+            const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared, true);
             for (uint32_t k = 0; k < hitCount; ++k) {
                 const float d2 = hits.distanceSquared[k];
                 if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3)
@@ -339,13 +339,16 @@ void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 }
 
 // The candidate scan over a block's list from top down, as far as one batch of hits goes (a list
-// shorter than a vector step portably).
+// shorter than a vector step portably). With withinList, the vector scans stop above the list's
+// first step, which goes portably: their last step would read below the list, into the list of a
+// cell another strip may still be filing.
 uint32_t CParallelPairPass::Scan(const CandidateColumns& block, uint32_t& top, float x, float y,
-                                 const InRangeHits& hits, float rangeSquared) const
+                                 const InRangeHits& hits, float rangeSquared, bool withinList) const
 {
     constexpr uint32_t room = COuterPairBatch::kCapacity;
-    return top < kMaxScanLanes ? ScanCandidatesPortably(block, 0, top, x, y, hits, room, rangeSquared)
-                               : m_scan(block, 0, top, x, y, hits, room, rangeSquared);
+    const uint32_t portableBelow = withinList ? kMaxScanLanes + 1 : kMaxScanLanes;
+    return top < portableBelow ? ScanCandidatesPortably(block, 0, top, x, y, hits, room, rangeSquared)
+                               : m_scan(block, withinList ? kMaxScanLanes : 0, top, x, y, hits, room, rangeSquared);
 }
 
 // The close pairs whose inner particle is mature too, with its slot, sorted by outer slot and inner
@@ -559,7 +562,7 @@ void CParallelPairPass::VisitOuter(const Visit& visit, uint32_t home, const Part
     const InRangeHits& hits = scratch.batch.Candidates();
     uint32_t top = m_blockRank[home];
     for (;;) {
-        const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kInteractionRangeSquared);
+        const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kInteractionRangeSquared, false);
         uint32_t innerHome = 0;
         if (scratch.batch.Visit(m_sorted.data(), a, hitCount, partners, dt, innerHome) != PairEffect::None ||
             top == 0)

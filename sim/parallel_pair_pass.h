@@ -89,7 +89,7 @@ private:
     void FindStripClosePairs(unsigned strip);
     void FindClosePairs(uint32_t cell, Scratch& scratch);
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
-                  float rangeSquared) const;
+                  float rangeSquared, bool withinList) const;
     void IndexClosePairs();
     void BuildSchedule(std::vector<Particle>& particles);
     void MarkRemoved(uint32_t slot, uint32_t visit);
