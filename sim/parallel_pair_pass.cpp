@@ -4,12 +4,11 @@
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
 
-
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <thread>
-#include <cmath>
 
 namespace {
 
@@ -85,10 +84,8 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
     m_scheduleState.store(ScheduleState::Building, std::memory_order_relaxed);
     auto walk = [this, dt, &particles](unsigned worker) {
         const unsigned strip = StripOfWorker(worker);
-        if (worker == 0) {
-            IndexClosePairs();
-            BuildSchedule(particles);
-        }
+        if (worker == 0)
+            ProduceSchedule(particles);
         if (strip >= m_stripCount)
             return;
         WalkStrip(strip, dt, m_scratch[strip]);
@@ -368,10 +365,29 @@ void CParallelPairPass::IndexClosePairs()
         m_firstClosePair[m_closePairs[k].outer] = static_cast<uint32_t>(k);
 }
 
+// On the calling thread, while the others walk: the schedule, published as it goes, and room for
+// the bursts' particles before anything changes. A failing allocation ends it as OutOfMemory, so
+// the pass throws with nothing changed.
+void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
+{
+    ScheduleState state = ScheduleState::Ready;
+    try {
+        IndexClosePairs();
+        if (!BuildSchedule(particles))
+            state = ScheduleState::Abandoned;
+        else if (m_burstCount > 0)
+            ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
+    } catch (const std::bad_alloc&) {
+        state = ScheduleState::OutOfMemory;
+    }
+    m_scheduleState.store(state, std::memory_order_release);
+}
+
 // The loop's outer visits with the culled pass's slot arithmetic: after a fusion the survivor is
 // visited again, after a burst the next outer particle is the first live slot above A, otherwise
-// the next live slot below. False when a burst's new particle would become an outer one.
-void CParallelPairPass::BuildSchedule(std::vector<Particle>& particles)
+// the next live slot below. False when a burst's new particle would become an outer one. The
+// visits are published every few hundred.
+bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
 {
     const std::size_t n = particles.size();
     m_dead.assign(n, 0);
@@ -386,10 +402,8 @@ void CParallelPairPass::BuildSchedule(std::vector<Particle>& particles)
     for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(n) - 1; i >= 1; --i, ++visit) {
         if (visit % kPublishEvery == 0)
             m_visitsReady.store(visit, std::memory_order_release);
-        if (outer >= n) {
-            m_scheduleState.store(ScheduleState::Abandoned, std::memory_order_release);
-            return;
-        }
+        if (outer >= n)
+            return false;
         const uint32_t event = FindEvent(outer);
         const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
         m_visits[visit] = Visit{outer, event, m_kind[outer], bursts};
@@ -417,15 +431,7 @@ void CParallelPairPass::BuildSchedule(std::vector<Particle>& particles)
     }
     m_visitCount = visit;
     m_visitsReady.store(visit, std::memory_order_release);
-    // Room for the bursts' particles before anything changes, so a failing growth changes nothing.
-    try {
-        if (m_burstCount > 0)
-            ReserveForAppends(particles, static_cast<std::size_t>(m_burstCount) * kBurstParticleCount);
-    } catch (const std::bad_alloc&) {
-        m_scheduleState.store(ScheduleState::OutOfMemory, std::memory_order_release);
-        return;
-    }
-    m_scheduleState.store(ScheduleState::Ready, std::memory_order_release);
+    return true;
 }
 
 // A particle the schedule removes at a visit, as the walks see it.

@@ -20,24 +20,27 @@
 // from one particle to another, except into the particles a burst makes. So each particle's final
 // velocity depends only on the order of its own visits, whoever else is visited in between.
 //
-// The pass therefore works in three stages:
-//  1. In parallel, per cell of a grid (as in the culled pass, cells at least 50 wide): the list of
-//     the cell's 3 x 3 block in ascending slot order, and every mature pair closer than 3, the only
-//     pairs that can fuse or burst.
-//  2. Serially, the schedule: the loop's outer visits with the culled pass's slot arithmetic, each
-//     visit's outer kind and the fusion or burst that ends it, found among the close pairs alone
-//     (whether a pair fuses or bursts depends on positions, ages and kinds, never on velocities).
-//  3. In parallel, one strip of the grid's columns per thread, each with about the same share of
-//     the work: each strip walks the whole schedule in order, as the culled pass walks its visits,
-//     over the visits whose outer particle lies in the strip or in the column beside it on either
-//     side, and changes only its own particles (see StripPartners). Every partner of a strip's
-//     particle lies within one column of it, so each of its visits is walked by its strip, in the
-//     loop's order. Kinds change only on a particle's own visits, after every visit that meets it
-//     as an inner one, so an inner partner always has its kind from the start of the pass, and an
-//     outer one the kind the schedule gives its visit.
+// The grid (as in the culled pass, cells at least 50 wide) is cut into strips of whole columns, one
+// per thread, each with about the same work. The pass then works in three stages:
+//  1. In parallel, per strip: its particles sorted into its cells' runs of the cell-ordered copy,
+//     each of its cells' 3 x 3 block list in ascending slot order (filed as the culled pass files
+//     them), and every pair closer than 3 with a mature outer particle there, the only pairs that
+//     can fuse or burst.
+//  2. On the calling thread, the schedule: the loop's outer visits with the culled pass's slot
+//     arithmetic, each visit's outer kind and the fusion or burst that ends it, found among the
+//     close pairs alone (whether a pair fuses or bursts depends on positions, ages and kinds,
+//     never on velocities). It publishes the visits as it goes.
+//  3. Meanwhile, on every thread, its strip's walk over the published schedule in order, as the
+//     culled pass walks its visits, over the visits whose outer particle lies in the strip or in
+//     the column beside it on either side; a strip changes only its own particles' velocities,
+//     which it keeps apart (see StripPartners). Every partner of a strip's particle lies within
+//     one column of it, so each of its visits is walked by its strip, in the loop's order. Kinds
+//     change only on a particle's own visits, after every visit that meets it as an inner one, so
+//     an inner partner always has its kind from the start of the pass, and an outer one the kind
+//     the schedule gives its visit. Each strip then writes its velocities back.
 // Then, serially and in loop order, the fused kinds, the bursts (their seeds from the velocities
 // the walks left at the moment of the burst, their random draws in the loop's order) and the
-// removals. On one thread the strip is the whole grid and the walk is the culled pass's own.
+// removals. One thread needs no schedule: its walk would be the culled pass, which it runs.
 //
 // A burst that takes the last live particles makes its new particles outer ones; that frame goes
 // to the culled pass, decided before anything has changed. So do populations below two and time
@@ -70,7 +73,7 @@ private:
         uint32_t inner;
     };
 
-    // Per thread, kept between frames.
+    // Per strip (and the thread that runs it), kept between frames.
     struct alignas(64) Scratch {
         std::vector<ClosePair> closePairs; // inner by place until indexed
         std::vector<uint32_t> cellFill;    // the strip's counting sort
@@ -91,7 +94,8 @@ private:
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
                   float rangeSquared, bool withinList) const;
     void IndexClosePairs();
-    void BuildSchedule(std::vector<Particle>& particles);
+    void ProduceSchedule(std::vector<Particle>& particles);
+    bool BuildSchedule(const std::vector<Particle>& particles);
     void MarkRemoved(uint32_t slot, uint32_t visit);
     uint32_t FindEvent(uint32_t outer) const;
     unsigned StripOfWorker(unsigned worker) const;

@@ -5,10 +5,8 @@
 
 std::size_t CSaverPairPass::ParallelFrom(unsigned processors)
 {
-    if (processors >= 8)
-        return 20000;
     if (processors >= 4)
-        return 70000;
+        return 8000;
     return std::numeric_limits<std::size_t>::max();
 }
 

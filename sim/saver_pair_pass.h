@@ -13,15 +13,16 @@
 class CSaverPairPass {
 public:
     static constexpr unsigned kMostThreads = 8; // more gain little and take cores from the renderer
-    // The parallel pass keeps every cell's 3 x 3 block list, about 250 bytes per particle; beyond
+    // The parallel pass keeps every cell's 3 x 3 block list, about 200 bytes per particle; beyond
     // this (a hand-edited count) the culled pass's smaller buffers win.
     static constexpr std::size_t kParallelBelow = 2000000;
 
     // The population from which the parallel pass on min(processors, kMostThreads) threads beats
     // the culled pass in every world measured (medians of the parallel step benchmark; sparse
-    // worlds, space 3000, gain least): 20 000 particles with 8 processors, 70 000 with 4 to 7;
-    // never with fewer, where the culled pass stays faster. (A settled world holds about 5/6 of
-    // its count setting: fused particles carry several colour bits.)
+    // worlds, space 3000, gain least): 8 000 particles with 4 processors or more (a count setting
+    // of 10 000: 1.3 to 2.5 times as fast on 4 and 8 threads; at 3 000 slower). Never with fewer
+    // processors, whose cores the renderer needs. (A settled world holds about 5/6 of its count
+    // setting: fused particles carry several colour bits.)
     static std::size_t ParallelFrom(unsigned processors);
 
     explicit CSaverPairPass(unsigned processors = UsableProcessorCount());
