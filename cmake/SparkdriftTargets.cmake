@@ -16,6 +16,9 @@ include(GoogleTest)
 # glibc, doing so makes its tracer scan a bogus range and crash at exit in programs that draw text.
 # (One variable: a list would not survive the test discovery.)
 set(SPARKDRIFT_TEST_PROPERTIES TIMEOUT 300)
+if(SPARKDRIFT_THREAD_SANITIZE)
+  list(APPEND SPARKDRIFT_TEST_PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
+endif()
 if(SPARKDRIFT_SANITIZE)
   list(APPEND SPARKDRIFT_TEST_PROPERTIES ENVIRONMENT
        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")

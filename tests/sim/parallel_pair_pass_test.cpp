@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Populations, ParallelPassFixture, ::testing::ValuesIn(F
 // was, and the next frame is the plain loop's again.
 TEST(ParallelPairPass, BurstWithoutRoomThrowsAndChangesNothing)
 {
+    if (!HeapAllocationsCounted())
+        GTEST_SKIP() << "this build cannot refuse allocations";
     const double dt = 0.05;
     const std::vector<Particle> start = Fixtures()[2].particles; // fusions make a White that bursts
     CParallelPairPass pass(3);
@@ -119,6 +121,8 @@ TEST(ParallelPairPass, BurstWithoutRoomThrowsAndChangesNothing)
 
 TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
 {
+    if (!HeapAllocationsCounted())
+        GTEST_SKIP() << "this build does not count allocations";
     // Short frames keep every particle younger than 2 s, so nothing fuses or bursts.
     ReplayWorld world;
     CParallelPairPass pass(3);

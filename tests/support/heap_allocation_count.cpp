@@ -11,6 +11,19 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define SPARKDRIFT_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SPARKDRIFT_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef SPARKDRIFT_COUNTS_ALLOCATIONS
+#define SPARKDRIFT_COUNTS_ALLOCATIONS 1
+#endif
+
+#if SPARKDRIFT_COUNTS_ALLOCATIONS
+
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
@@ -63,6 +76,8 @@ void* OrThrow(void* block)
 
 } // namespace
 
+bool HeapAllocationsCounted() { return true; }
+
 uint64_t HeapAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 void RefuseAllocationsFrom(std::size_t bytes) { g_refusedFrom.store(bytes, std::memory_order_relaxed); }
@@ -94,3 +109,11 @@ void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Free
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(block); }
+
+#else // ThreadSanitizer's own operator new stays.
+
+bool HeapAllocationsCounted() { return false; }
+uint64_t HeapAllocationCount() { return 0; }
+void RefuseAllocationsFrom(std::size_t) {}
+
+#endif

@@ -5,7 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// operator new calls since the program started.
+// Whether allocations are counted (and can be refused): not where ThreadSanitizer owns operator new
+// itself. Tests that need the count skip themselves without it.
+bool HeapAllocationsCounted();
+
+// operator new calls since the program started (0 when not counted).
 uint64_t HeapAllocationCount();
 
 // From now on every allocation of at least `bytes` fails as on an exhausted heap (operator new
