@@ -22,6 +22,22 @@ public:
     // From a cell to each cell of its 3 x 3 block, row by row.
     const std::array<int32_t, 9>& NeighbourOffsets() const { return m_neighbourOffsets; }
 
+    // Asks the cache for the elements of a cell's 3 x 3 block in a cell-ordered array: in each row
+    // of the block one run, from where the left cell's begin (runBegin(cell)) to where the right
+    // cell's end (runEnd(cell)).
+    template <typename Element, typename RunBegin, typename RunEnd>
+    void PrefetchBlock(const Element* sorted, uint32_t cell, const RunBegin& runBegin, const RunEnd& runEnd) const
+    {
+        constexpr std::size_t kLine = 64;
+        for (int32_t row = -1; row <= 1; ++row) {
+            const uint32_t left = cell + row * RowStride() - 1;
+            const char* const begin = reinterpret_cast<const char*>(sorted + runBegin(left));
+            const char* const end = reinterpret_cast<const char*>(sorted + runEnd(left + 2));
+            for (const char* line = begin; line < end; line += kLine)
+                __builtin_prefetch(line, 0, 3);
+        }
+    }
+
 private:
     double m_inverseCellSize = 0.0;
     uint32_t m_columns = 0;

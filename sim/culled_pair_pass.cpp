@@ -187,17 +187,9 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 // its block lies anywhere in the copy.
 void CCulledPairPass::PrefetchBlockOf(uint32_t slot) const
 {
-    constexpr std::size_t kLine = 64;
-    const uint32_t cell = m_cellOfSlot[slot];
-    const int32_t stride = m_grid.RowStride();
-    for (int32_t row = -1; row <= 1; ++row) {
-        const uint32_t first = cell + row * stride - 1;
-        const uint32_t last = cell + row * stride + 1;
-        const char* begin = reinterpret_cast<const char*>(m_sorted.data() + (m_cellEnd[first] - m_cellCounts[first]));
-        const char* end = reinterpret_cast<const char*>(m_sorted.data() + m_cellEnd[last]);
-        for (const char* line = begin; line < end; line += kLine)
-            __builtin_prefetch(line, 0, 3);
-    }
+    const auto runBegin = [this](uint32_t cell) { return m_cellEnd[cell] - m_cellCounts[cell]; };
+    const auto runEnd = [this](uint32_t cell) { return m_cellEnd[cell]; };
+    m_grid.PrefetchBlock(m_sorted.data(), m_cellOfSlot[slot], runBegin, runEnd);
 }
 
 // Where the particle of a slot is kept during the pass.

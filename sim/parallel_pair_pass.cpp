@@ -534,18 +534,12 @@ void CParallelPairPass::MarkDeadIfOwned(uint32_t home, const StripPartners& stri
         m_deadAtHome[home] = 1;
 }
 
+// The next visit's block, as the culled pass asks for it.
 void CParallelPairPass::PrefetchBlockOf(uint32_t slot) const
 {
-    constexpr std::size_t kLine = 64;
-    const uint32_t cell = m_cellOfSlot[slot];
-    const int32_t stride = m_grid.RowStride();
-    for (int32_t row = -1; row <= 1; ++row) {
-        const uint32_t first = cell + row * stride - 1;
-        const char* begin = reinterpret_cast<const char*>(m_sorted.data() + m_cellBegin[first]);
-        const char* end = reinterpret_cast<const char*>(m_sorted.data() + m_cellBegin[first + 3]);
-        for (const char* line = begin; line < end; line += kLine)
-            __builtin_prefetch(line, 0, 3);
-    }
+    const auto runBegin = [this](uint32_t cell) { return m_cellBegin[cell]; };
+    const auto runEnd = [this](uint32_t cell) { return m_cellBegin[cell + 1]; };
+    m_grid.PrefetchBlock(m_sorted.data(), m_cellOfSlot[slot], runBegin, runEnd);
 }
 
 // One visit as the culled pass makes it: the outer particle's block list below its slot, scanned
