@@ -227,7 +227,7 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
         return VisitShortList(outer, begin, top, dt, inner);
     const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
     const InRangeHits& hits = m_batch.Candidates();
-    const LivePartners partners{m_deadAtHome.data(), &m_sorted.data()->vx, LivePartners::kInParticles};
+    const LivePartners partners{m_deadAtHome.data(), &m_sorted.data()->vx};
     for (;;) {
         const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity, kInteractionRangeSquared);
         uint32_t innerHome = 0;

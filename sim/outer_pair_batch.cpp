@@ -265,4 +265,5 @@ SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t 
 }
 
 template PairEffect COuterPairBatch::Visit(const Particle*, Particle&, uint32_t, LivePartners, double, uint32_t&);
+template PairEffect COuterPairBatch::Visit(const Particle*, Particle&, uint32_t, OwnStripPartners, double, uint32_t&);
 template PairEffect COuterPairBatch::Visit(const Particle*, Particle&, uint32_t, StripPartners, double, uint32_t&);

@@ -34,9 +34,9 @@ public:
     const InRangeHits& Candidates() const { return m_candidates; }
 
     // Visits the outer particle with the first candidateCount candidates, which lie in particles,
-    // as partners (LivePartners or StripPartners) has them met and keeps their velocities. Returns the first
-    // fusion or burst, with the inner particle's place, which ends the visit; on a fusion A has
-    // taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
+    // as partners (see pair_partners.h) has them met and keeps their velocities. Returns the
+    // first fusion or burst, with the inner particle's place, which ends the visit; on a fusion A
+    // has taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
     template <typename Partners>
     PairEffect Visit(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners, double dt,
                      uint32_t& innerPlace);

@@ -10,20 +10,23 @@
 #include <cstddef>
 #include <cstdint>
 
-// Every candidate not yet removed in this pass, its velocity every stride floats from the first
-// one's: in the particles themselves (the serial pass), or in a strip's velocities where all the
-// partners of a visit are the strip's own (the parallel pass).
-struct LivePartners {
-    static constexpr std::size_t kInParticles = sizeof(Particle) / sizeof(float);
-    static_assert(sizeof(Particle) % sizeof(float) == 0 && offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
-
+// Every candidate not yet removed in this pass, its velocity kStride floats after the one before.
+template <std::size_t kStride>
+struct LivePartnersEvery {
     const uint8_t* deadAt; // per place
     float* velocity;       // vx, vy of place 0
-    std::size_t stride;
 
     bool Meets(uint32_t place) const { return deadAt[place] == 0; }
-    float* VelocityOf(uint32_t place, float*) const { return velocity + stride * place; }
+    float* VelocityOf(uint32_t place, float*) const { return velocity + kStride * place; }
 };
+
+static_assert(sizeof(Particle) % sizeof(float) == 0 && offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
+
+// The serial pass: the velocities in the particles themselves.
+using LivePartners = LivePartnersEvery<sizeof(Particle) / sizeof(float)>;
+// A strip of the parallel pass, where all the partners of a visit are its own: the velocities the
+// strip keeps apart (see StripPartners).
+using OwnStripPartners = LivePartnersEvery<2>;
 
 // The visits of one strip of the grid's columns in the parallel pass whose outer particle lies at
 // the strip's edge or beside it. The strip changes only its own particles, whose velocities it

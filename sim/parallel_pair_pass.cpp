@@ -498,7 +498,7 @@ void CParallelPairPass::WalkStrip(unsigned strip, double dt, Scratch& scratch)
     const uint32_t end = m_stripBegin[strip + 1];
     if (first == end)
         return;
-    const LivePartners own{m_deadAtHome.data(), m_velocity.data(), 2};
+    const OwnStripPartners own{m_deadAtHome.data(), m_velocity.data()};
     StripPartners edge{m_tagOfHome.data(), m_deadAtHome.data(), m_homeDeath.data(), m_velocity.data(),
                        static_cast<uint8_t>(strip)};
     // The visits whose outer particle lies in the strip or in the column beside it.
