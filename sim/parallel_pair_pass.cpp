@@ -589,7 +589,8 @@ void CParallelPairPass::WriteBackVelocities(unsigned strip, std::vector<Particle
 }
 
 // The fused kinds, then the bursts in loop order (each seeded from its pair's velocities at the
-// burst, which is where their folds stopped), then the removals, as the culled pass compacts them.
+// burst, where the walks stopped changing them), then the removals, as the culled pass compacts
+// them.
 void CParallelPairPass::ApplyEvents(std::vector<Particle>& particles)
 {
     bool anyRemoved = false;
