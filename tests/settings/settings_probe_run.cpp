@@ -3,6 +3,7 @@
 
 #include "build_path.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifndef _WIN32
@@ -35,12 +36,18 @@ ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& argum
 {
     // cmd.exe takes the whole command in quotes when it starts with a quoted program name.
     const std::string command = "\"\"" + program.string() + "\" " + arguments + " 2>&1\"";
-    FILE* pipe = _popen(command.c_str(), "rb");
-    if (!pipe)
-        return {-1, ""};
-    std::string output = ReadAll(pipe);
-    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
-    return {_pclose(pipe), output};
+    // Under Wine on a busy machine the command now and then ends with -1 and prints nothing: cmd.exe
+    // or the probe did not start. The probe's own runs are what the tests judge (and a run only
+    // reads or writes the same file again), so such a start is tried again, a few times.
+    for (int attempt = 0;; ++attempt) {
+        FILE* pipe = _popen(command.c_str(), "rb");
+        std::string output = pipe ? ReadAll(pipe) : "";
+        const int exitCode = pipe ? _pclose(pipe) : -1;
+        if (exitCode == -1 && output.empty() && attempt < 3)
+            continue;
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        return {exitCode, output};
+    }
 }
 #else
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string& environment,
