@@ -229,7 +229,8 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     const InRangeHits& hits = m_batch.Candidates();
     const LivePartners partners{m_deadAtHome.data(), &m_sorted.data()->vx};
     for (;;) {
-        const uint32_t hitCount = m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity, kInteractionRangeSquared);
+        const uint32_t hitCount =
+            m_scan(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity, kInteractionRangeSquared);
         uint32_t innerHome = 0;
         const PairEffect effect = m_batch.Visit(m_sorted.data(), a, hitCount, partners, dt, innerHome);
         if (effect != PairEffect::None) {

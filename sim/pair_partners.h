@@ -20,7 +20,8 @@ struct LivePartnersEvery {
     float* VelocityOf(uint32_t place, float*) const { return velocity + kStride * place; }
 };
 
-static_assert(sizeof(Particle) % sizeof(float) == 0 && offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
+static_assert(sizeof(Particle) % sizeof(float) == 0 &&
+              offsetof(Particle, vy) == offsetof(Particle, vx) + sizeof(float));
 
 // The serial pass: the velocities in the particles themselves.
 using LivePartners = LivePartnersEvery<sizeof(Particle) / sizeof(float)>;

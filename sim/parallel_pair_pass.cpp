@@ -109,7 +109,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
 {
     const std::size_t n = particles.size();
     m_grid.Choose(n, worldWidth, worldHeight);
-    m_cellOfSlot.resize(n);
     EnsureSize(m_columnOfSlot, n);
     EnsureSize(m_rowOfSlot, n);
     auto findCells = [this, &particles](unsigned worker) {
@@ -118,7 +117,6 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
         const unsigned workers = ThreadCount();
         for (std::size_t slot = count * worker / workers; slot < count * (worker + 1) / workers; ++slot) {
             const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);
-            m_cellOfSlot[slot] = cell;
             m_columnOfSlot[slot] = cell % stride;
             m_rowOfSlot[slot] = cell / stride;
         }
@@ -128,7 +126,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     const std::size_t cells = m_grid.CellCount();
     m_cellBegin.assign(cells + 1, 0);
     for (std::size_t slot = 0; slot < n; ++slot)
-        ++m_cellBegin[m_cellOfSlot[slot] + 1];
+        ++m_cellBegin[CellOfSlot(static_cast<uint32_t>(slot)) + 1];
     for (std::size_t cell = 0; cell < cells; ++cell)
         m_cellBegin[cell + 1] += m_cellBegin[cell];
 
@@ -194,10 +192,6 @@ void CParallelPairPass::ChooseStrips()
         if (StripWork(m_stripBegin[strip], m_stripBegin[strip + 1]) <
             StripWork(m_stripBegin[m_lightestStrip], m_stripBegin[m_lightestStrip + 1]))
             m_lightestStrip = strip;
-    m_stripOfColumn.resize(stride);
-    for (unsigned strip = 0; strip < m_stripCount; ++strip)
-        std::fill(m_stripOfColumn.begin() + m_stripBegin[strip], m_stripOfColumn.begin() + m_stripBegin[strip + 1],
-                  static_cast<uint8_t>(strip));
 }
 
 // Roughly what walking the columns first .. end - 1 costs: the candidates their particles meet, and
@@ -205,7 +199,9 @@ void CParallelPairPass::ChooseStrips()
 uint64_t CParallelPairPass::StripWork(uint32_t first, uint32_t end) const
 {
     const auto columnWork = [this](uint32_t column) { return m_columnWork[column + 1] - m_columnWork[column]; };
-    const uint64_t beside = (first > 0 ? columnWork(first - 1) : 0) + (end < m_columnWork.size() - 1 ? columnWork(end) : 0);
+    const uint64_t before = first > 0 ? columnWork(first - 1) : 0;
+    const uint64_t after = end < m_columnWork.size() - 1 ? columnWork(end) : 0;
+    const uint64_t beside = before + after;
     return m_columnWork[end] - m_columnWork[first] + beside * 5 / 8;
 }
 
@@ -271,9 +267,9 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
     const auto inReach = [&](uint32_t slot) { return m_columnOfSlot[slot] - reachFirst < reachWidth; };
     const auto all = [n = static_cast<uint32_t>(particles.size())](uint32_t) { return n; };
     ForEachKept(all, scratch.listed.data(), inReach, [&](uint32_t slot, uint32_t) {
-        const uint32_t cell = m_cellOfSlot[slot];
         const uint32_t column = m_columnOfSlot[slot];
         const uint32_t row = m_rowOfSlot[slot];
+        const uint32_t cell = row * stride + column;
         const uint32_t home = fill[row * reachWidth + column - reachFirst]++;
         const Particle& particle = particles[slot];
         if (column - first < width) {
@@ -350,7 +346,7 @@ uint32_t CParallelPairPass::Scan(const CandidateColumns& block, uint32_t& top, f
 
 // The close pairs whose inner particle is mature too, with its slot, sorted by outer slot and inner
 // slots descending.
-void CParallelPairPass::IndexClosePairs()
+void CParallelPairPass::IndexClosePairs(std::size_t particleCount)
 {
     m_closePairs.clear();
     for (const Scratch& scratch : m_scratch)
@@ -360,7 +356,7 @@ void CParallelPairPass::IndexClosePairs()
     std::sort(m_closePairs.begin(), m_closePairs.end(), [](const ClosePair& a, const ClosePair& b) {
         return a.outer != b.outer ? a.outer < b.outer : a.inner > b.inner;
     });
-    m_firstClosePair.assign(m_cellOfSlot.size(), kNone);
+    m_firstClosePair.assign(particleCount, kNone);
     for (std::size_t k = m_closePairs.size(); k-- > 0;)
         m_firstClosePair[m_closePairs[k].outer] = static_cast<uint32_t>(k);
 }
@@ -372,7 +368,7 @@ void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
 {
     ScheduleState state = ScheduleState::Ready;
     try {
-        IndexClosePairs();
+        IndexClosePairs(particles.size());
         if (!BuildSchedule(particles))
             state = ScheduleState::Abandoned;
         else if (m_burstCount > 0)
@@ -539,7 +535,7 @@ void CParallelPairPass::PrefetchBlockOf(uint32_t slot) const
 {
     const auto runBegin = [this](uint32_t cell) { return m_cellBegin[cell]; };
     const auto runEnd = [this](uint32_t cell) { return m_cellBegin[cell + 1]; };
-    m_grid.PrefetchBlock(m_sorted.data(), m_cellOfSlot[slot], runBegin, runEnd);
+    m_grid.PrefetchBlock(m_sorted.data(), CellOfSlot(slot), runBegin, runEnd);
 }
 
 // One visit as the culled pass makes it: the outer particle's block list below its slot, scanned
@@ -556,7 +552,7 @@ void CParallelPairPass::VisitOuter(const Visit& visit, uint32_t home, const Part
         a.vx = velocity[0];
         a.vy = velocity[1];
     }
-    const uint32_t cell = m_cellOfSlot[visit.outer];
+    const uint32_t cell = CellOfSlot(visit.outer);
     const std::size_t entry = kColumnLead + m_blockBegin[cell];
     const CandidateColumns block{m_blockXY.data() + 2 * entry, m_blockHome.data() + entry};
     const InRangeHits& hits = scratch.batch.Candidates();
@@ -579,13 +575,14 @@ void CParallelPairPass::VisitOuter(const Visit& visit, uint32_t home, const Part
 void CParallelPairPass::WriteBackVelocities(unsigned strip, std::vector<Particle>& particles) const
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
-        for (uint32_t home = m_cellBegin[rowCell + m_stripBegin[strip]]; home < m_cellBegin[rowCell + m_stripBegin[strip + 1]];
-             ++home) {
+    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride) {
+        const uint32_t end = m_cellBegin[rowCell + m_stripBegin[strip + 1]];
+        for (uint32_t home = m_cellBegin[rowCell + m_stripBegin[strip]]; home < end; ++home) {
             Particle& particle = particles[m_slotOfHome[home]];
             particle.vx = m_velocity[2 * home];
             particle.vy = m_velocity[2 * home + 1];
         }
+    }
 }
 
 // The fused kinds, then the bursts in loop order (each seeded from its pair's velocities at the

@@ -85,6 +85,10 @@ private:
     static constexpr uint32_t kNone = 0xffffffffu;
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
+    uint32_t CellOfSlot(uint32_t slot) const
+    {
+        return m_rowOfSlot[slot] * static_cast<uint32_t>(m_grid.RowStride()) + m_columnOfSlot[slot];
+    }
     void ChooseStrips();
     uint64_t StripWork(uint32_t first, uint32_t end) const;
     unsigned CutStrips(uint64_t mostWork);
@@ -93,7 +97,7 @@ private:
     void FindClosePairs(uint32_t cell, Scratch& scratch);
     uint32_t Scan(const CandidateColumns& block, uint32_t& top, float x, float y, const InRangeHits& hits,
                   float rangeSquared, bool withinList) const;
-    void IndexClosePairs();
+    void IndexClosePairs(std::size_t particleCount);
     void ProduceSchedule(std::vector<Particle>& particles);
     bool BuildSchedule(const std::vector<Particle>& particles);
     void MarkRemoved(uint32_t slot, uint32_t visit);
@@ -118,7 +122,6 @@ private:
 
     // The grid, with a ring of empty cells around it.
     CCellGrid m_grid;
-    std::vector<uint32_t> m_cellOfSlot;
     std::vector<uint32_t> m_homeOfSlot;
     std::vector<uint32_t> m_cellBegin;     // per cell: its run in the cell-ordered copy (plus one end)
     std::vector<uint32_t> m_blockBegin;    // per cell: its 3 x 3 block's list (plus one end)
@@ -132,11 +135,10 @@ private:
     std::vector<float> m_blockXY;
     std::vector<uint32_t> m_blockHome;
     std::vector<uint32_t> m_blockRank;     // per home: how many of its block's list lie below its slot
-    std::vector<uint32_t> m_columnOfSlot;
+    std::vector<uint32_t> m_columnOfSlot; // per slot: its cell's column and row in the grid
     std::vector<uint32_t> m_rowOfSlot;
     std::vector<uint64_t> m_columnWork;    // the candidates the particles of the columns before meet, roughly
     std::vector<uint32_t> m_stripBegin;    // per strip: its first column (plus one end)
-    std::vector<uint8_t> m_stripOfColumn;
     std::vector<uint8_t> m_tagOfHome;      // see StripPartners
     std::vector<uint8_t> m_deadAtHome;     // per home: removed, as its own strip's walk has come to it
     unsigned m_stripCount = 0;
