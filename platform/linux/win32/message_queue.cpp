@@ -143,11 +143,11 @@ bool QueueHolds(DWORD wakeMask)
     return display && XEventsQueued(display, QueuedAfterFlush) > 0;
 }
 
-int64_t NowMilliseconds()
+int64_t NowNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 } // namespace
@@ -159,22 +159,28 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void NotePointerPosition(POINT position) { g_pointer = position; }
 
+// The deadline is kept to the nanosecond: in whole milliseconds, a wake-up that found nothing for
+// the mask (an X reply, a drained wake) could end a 1 ms wait after a fraction of it.
 bool WaitForQueueInput(DWORD milliseconds, DWORD wakeMask)
 {
-    const int64_t deadline = NowMilliseconds() + milliseconds;
+    constexpr int64_t kNanosecondsPerSecond = 1000000000;
+    const int64_t deadline = NowNanoseconds() + int64_t{milliseconds} * 1000000;
     Display* display = xwin::XDisplay();
     for (;;) {
         if (QueueHolds(wakeMask))
             return true;
-        int timeout = -1;
+        timespec timeout{};
+        const timespec* limit = nullptr;
         if (milliseconds != INFINITE) {
-            const int64_t remaining = deadline - NowMilliseconds();
+            const int64_t remaining = deadline - NowNanoseconds();
             if (remaining <= 0)
                 return false;
-            timeout = static_cast<int>(remaining);
+            timeout = {static_cast<time_t>(remaining / kNanosecondsPerSecond),
+                       static_cast<long>(remaining % kNanosecondsPerSecond)};
+            limit = &timeout;
         }
         pollfd fds[2] = {{WakeFd(), POLLIN, 0}, {display ? ConnectionNumber(display) : -1, POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0 && errno != EINTR)
+        if (ppoll(fds, 2, limit, nullptr) < 0 && errno != EINTR)
             return false;
         if (fds[0].revents & POLLIN)
             DrainWake();
