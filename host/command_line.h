@@ -2,7 +2,7 @@
 // screen-saver hosts of X11 desktops, the hack options (--root, --window-id ID, --count N, ...).
 #pragma once
 
-#include "sim/saver_mode.h"
+#include "app/saver_mode.h"
 
 #include <windows.h>
 

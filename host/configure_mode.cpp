@@ -1,6 +1,6 @@
 #include "host/configure_mode.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "host/full_screen_mode.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Device selection and the device notifications: the application's device resources follow the device.
 #include "host/saver_host.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 // Every device the framework offers is taken: its own preferences alone choose.
 bool CSaverHost::IsDeviceAcceptable(D3DCAPS9*, D3DFORMAT, D3DFORMAT, bool)

@@ -1,7 +1,7 @@
 // The frame: the application's frame move with the pacing wait, then the scene with its two hooks.
 #include "host/saver_host.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 #include <dxerr9.h>
 

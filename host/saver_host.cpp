@@ -1,7 +1,7 @@
 // The run sequence: construction, Run with its error path, Init, Start, Stop, destruction.
 #include "host/saver_host.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // runs the one run sequence (initialise, open window and device, start, main loop, stop, shut down).
 #pragma once
 
-#include "sim/saver_app.h"
+#include "app/saver_app.h"
 
 #include <DXUT.h>
 #include <windows.h>

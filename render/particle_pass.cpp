@@ -1,8 +1,8 @@
 // The sprite pass: every particle as the particle image, scaled to the draw scale, centred on the
 // particle and tinted by its kind, in one batch.
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 #include "render/kind_colour.h"
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The fixed render states of the particle pass, set again every frame: additive blending weighted by
 // the sprite's alpha, no point sprites, no depth test or depth writes.
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 
 #include <iterator>
 

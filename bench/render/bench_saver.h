@@ -3,7 +3,7 @@
 // picks the iteration count; each call makes its own CBenchSaver.
 #pragma once
 
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <d3d9.h>
 

@@ -1,7 +1,7 @@
 // Running a benchmark's Direct3D calls: a failing status stops the run with that status as its error.
 #pragma once
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The settings dialog over the running animation on the framework's 800 x 600 device, as the settings
 // window shows it; the frame is written to dialog.png in the build tree (the documentation's
 // screenshot) and checked for a readable dialog over the glow.
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 #include "bgra_pixels.h"
 #include "png_file.h"
 #include "settings/settings_dialog.h"
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
 
 #include <DXUT.h>
 

@@ -5,7 +5,7 @@
 #include "faulty_direct3d.h"
 #include "host_scenario.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 #include <gtest/gtest.h>
 

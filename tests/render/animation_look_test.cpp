@@ -6,7 +6,7 @@
 #include "framework_device.h"
 #include "screen_image.h"
 
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Device-resource creation when the framework has no device: the texture's failure is returned at
 // once and no sprite is made; releasing what does not exist does nothing.
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <DXUT.h>
 #include <gtest/gtest.h>

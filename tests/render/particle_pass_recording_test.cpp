@@ -2,8 +2,8 @@
 // sprite batcher: call order, arguments, and what a failing call does to the rest of the frame.
 #include "recording_doubles.h"
 
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

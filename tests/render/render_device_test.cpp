@@ -2,7 +2,7 @@
 #include "back_buffer_image.h"
 #include "framework_device.h"
 
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <DXUT.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The application object's device objects released through recording doubles of the interfaces
 // (our Linux layer's subset of them).
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <gtest/gtest.h>
 

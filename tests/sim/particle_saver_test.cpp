@@ -1,4 +1,4 @@
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <gtest/gtest.h>
 

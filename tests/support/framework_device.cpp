@@ -1,6 +1,6 @@
 #include "framework_device.h"
 
-#include "sim/status_exception.h"
+#include "app/status_exception.h"
 
 #include <DXUT.h>
 

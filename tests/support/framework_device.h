@@ -4,7 +4,7 @@
 // Needs a display.
 #pragma once
 
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include <d3d9.h>
 

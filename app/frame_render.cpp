@@ -1,6 +1,6 @@
 // One frame of the particles, inside the scene the host has cleared and begun.
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 
 void CParticleSaver::FrameRender(IDirect3DDevice9* device, double /*time*/, float /*elapsedTime*/)
 {

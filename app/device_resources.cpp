@@ -1,7 +1,7 @@
 // The particle texture and the sprite batcher: made at every device reset, dropped at every loss.
+#include "app/particle_saver.h"
+#include "app/status_exception.h"
 #include "render/resource.h"
-#include "sim/particle_saver.h"
-#include "sim/status_exception.h"
 
 #include <DXUT.h>
 

@@ -1,8 +1,8 @@
 // The application interface that the host drives, in fixed slot order.
 #pragma once
 
+#include "app/saver_mode.h"
 #include "settings/saver_settings.h"
-#include "sim/saver_mode.h"
 
 #include <d3d9.h>
 

@@ -1,9 +1,9 @@
 // The screen saver's application object: settings record, device resources, world and population.
 #pragma once
 
+#include "app/saver_app.h"
 #include "settings/saver_settings.h"
 #include "sim/particle.h"
-#include "sim/saver_app.h"
 #include "sim/saver_pair_pass.h"
 
 #include <d3d9.h>
@@ -20,12 +20,12 @@ public:
     void SetMode(SaverMode mode) override;
     HRESULT OnStart() override;
     void OnStop() override;
-    HRESULT OnResetDevice(IDirect3DDevice9* device) override; // render/
-    void OnLostDevice() override;                              // render/
+    HRESULT OnResetDevice(IDirect3DDevice9* device) override;
+    void OnLostDevice() override;
     DWORD GetClearFlags() override;
     D3DCOLOR GetClearColor() override;
     void FrameMove(IDirect3DDevice9* device, double time, float elapsedTime) override;
-    void FrameRender(IDirect3DDevice9* device, double time, float elapsedTime) override; // render/
+    void FrameRender(IDirect3DDevice9* device, double time, float elapsedTime) override;
     CSaverSettings* GetSettings() override;
     const char* GetName() override;
 

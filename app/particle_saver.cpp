@@ -1,4 +1,4 @@
-#include "sim/particle_saver.h"
+#include "app/particle_saver.h"
 
 #include "sim/frame_time.h"
 #include "sim/particle_step.h"
