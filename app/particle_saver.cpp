@@ -1,5 +1,11 @@
+// The saver application object, its operations in the interface's order: the mode, start and stop,
+// the device resources it makes and drops, the frame's world update and the frame's drawing.
 #include "app/particle_saver.h"
 
+#include "app/status_exception.h"
+#include "render/particle_pass.h"
+#include "render/render_states.h"
+#include "render/resource.h"
 #include "sim/frame_time.h"
 #include "sim/particle_step.h"
 #include "sim/population_top_up.h"
@@ -13,6 +19,15 @@ namespace {
 
 constexpr int32_t kPreviewParticleCount = 32;
 constexpr int32_t kPreviewSpaceSize = 320;
+
+template <typename T>
+void ReleaseAndClear(T*& object)
+{
+    if (object) {
+        object->Release();
+        object = nullptr;
+    }
+}
 
 } // namespace
 
@@ -37,6 +52,28 @@ HRESULT CParticleSaver::OnStart()
 void CParticleSaver::OnStop()
 {
     OnLostDevice(); // virtual: the device resources go through the same path as a device loss
+}
+
+// The particle texture and the sprite batcher: made at every device reset, dropped at every loss.
+HRESULT CParticleSaver::OnResetDevice(IDirect3DDevice9* /*device: the framework's current one*/)
+{
+    try {
+        IDirect3DDevice9* device = DXUTGetD3DDevice();
+        // The image at its own size, unfiltered on the top level, with a full box-filtered mip chain.
+        ThrowIfFailed(D3DXCreateTextureFromResourceEx(
+            device, nullptr, MAKEINTRESOURCEA(IDR_PARTICLE), 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+            D3DX_FILTER_NONE, D3DX_FILTER_BOX | D3DX_FILTER_MIRROR, 0, nullptr, nullptr, &m_pTexture));
+        ThrowIfFailed(D3DXCreateSprite(device, &m_pSprite));
+        return S_OK;
+    } catch (const StatusException& failure) {
+        return failure.status;
+    }
+}
+
+void CParticleSaver::OnLostDevice()
+{
+    ReleaseAndClear(m_pTexture);
+    ReleaseAndClear(m_pSprite);
 }
 
 DWORD CParticleSaver::GetClearFlags()
@@ -80,6 +117,17 @@ void CParticleSaver::TopUpParticles()
 void CParticleSaver::StepParticles(double dt)
 {
     ::StepParticles(m_particles, dt, m_worldWidth, m_worldHeight, m_pairPass);
+}
+
+// One frame of the particles, inside the scene the host has cleared and begun: the render states, then
+// the sprite pass. The first failing call is thrown and the rest of the frame is skipped.
+void CParticleSaver::FrameRender(IDirect3DDevice9* device, double /*time*/, float /*elapsedTime*/)
+{
+    ThrowIfFailed(SetBlendStates(device));
+    ThrowIfFailed(SetPointSpriteStates(device));
+    ThrowIfFailed(device->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ThrowIfFailed(SetDepthStates(device));
+    ThrowIfFailed(DrawParticles(m_pSprite, m_pTexture, m_particles, m_drawScale));
 }
 
 CSaverSettings* CParticleSaver::GetSettings()

@@ -35,12 +35,6 @@ public:
     // Interactions, motion and wall reflection over the whole population.
     void StepParticles(double dt);
 
-    // Render states and the sprite pass (render/); each failing status is thrown as a StatusException.
-    void SetBlendStates(IDirect3DDevice9* device);
-    void SetPointSpriteStates(IDirect3DDevice9* device);
-    void SetDepthStates(IDirect3DDevice9* device);
-    void DrawParticles();
-
     // The frame's simulation work for a back buffer of width x height pixels; FrameMove passes the
     // framework's current back buffer. Tests drive it directly. Like FrameMove, it throws
     // std::bad_alloc when the population cannot grow (a huge count from a hand-edited settings

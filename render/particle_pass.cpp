@@ -1,7 +1,5 @@
-// The sprite pass: every particle as the particle image, scaled to the draw scale, centred on the
-// particle and tinted by its kind, in one batch.
-#include "app/particle_saver.h"
-#include "app/status_exception.h"
+#include "render/particle_pass.h"
+
 #include "render/kind_colour.h"
 
 namespace {
@@ -23,27 +21,37 @@ D3DXMATRIX SpriteTransform(const Particle& particle, double drawScale)
     return transform;
 }
 
+// One particle's transform and draw; the first failing status.
+HRESULT DrawSprite(ID3DXSprite* sprite, IDirect3DTexture9* texture, const Particle& particle, double drawScale)
+{
+    const D3DXMATRIX transform = SpriteTransform(particle, drawScale);
+    const HRESULT status = sprite->SetTransform(&transform);
+    if (FAILED(status))
+        return status;
+    return sprite->Draw(texture, &kWholeImage, nullptr, nullptr, KindColour(particle.kind));
+}
+
 } // namespace
 
-void CParticleSaver::DrawParticles()
+HRESULT DrawParticles(ID3DXSprite* sprite, IDirect3DTexture9* texture, std::span<const Particle> particles,
+                      double drawScale)
 {
     // A failed device reset can leave the texture or the sprite missing: nothing can be drawn then, and
     // the next successful reset brings both back.
-    if (!m_pSprite || !m_pTexture)
-        return;
+    if (!sprite || !texture)
+        return D3D_OK;
 
-    ThrowIfFailed(m_pSprite->Begin(0));
-    try {
-        for (const Particle& particle : m_particles) {
-            const D3DXMATRIX transform = SpriteTransform(particle, m_drawScale);
-            ThrowIfFailed(m_pSprite->SetTransform(&transform));
-            ThrowIfFailed(m_pSprite->Draw(m_pTexture, &kWholeImage, nullptr, nullptr, KindColour(particle.kind)));
+    const HRESULT begun = sprite->Begin(0);
+    if (FAILED(begun))
+        return begun;
+    for (const Particle& particle : particles) {
+        const HRESULT status = DrawSprite(sprite, texture, particle, drawScale);
+        if (FAILED(status)) {
+            // Close the batch even so: it restores the device state saved by Begin, and a batch left
+            // open would make every later frame's Begin fail.
+            sprite->End();
+            return status;
         }
-    } catch (const StatusException&) {
-        // Close the batch even so: it restores the device state saved by Begin, and a batch left open
-        // would make every later frame's Begin fail.
-        m_pSprite->End();
-        throw;
     }
-    ThrowIfFailed(m_pSprite->End());
+    return sprite->End();
 }

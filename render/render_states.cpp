@@ -1,9 +1,6 @@
-// The fixed render states of the particle pass, set again every frame: additive blending weighted by
-// the sprite's alpha, no point sprites, no depth test or depth writes.
-#include "app/particle_saver.h"
-#include "app/status_exception.h"
+#include "render/render_states.h"
 
-#include <iterator>
+#include <cstddef>
 
 namespace {
 
@@ -12,12 +9,17 @@ struct RenderState {
     DWORD value;
 };
 
-// Sets the states in the given order; the first failing call is thrown and the rest are skipped.
+// Sets the states in the given order; the first failing call's status is returned and the rest are
+// skipped.
 template <size_t N>
-void SetRenderStates(IDirect3DDevice9* device, const RenderState (&states)[N])
+HRESULT SetRenderStates(IDirect3DDevice9* device, const RenderState (&states)[N])
 {
-    for (const RenderState& s : states)
-        ThrowIfFailed(device->SetRenderState(s.state, s.value));
+    for (const RenderState& s : states) {
+        const HRESULT status = device->SetRenderState(s.state, s.value);
+        if (FAILED(status))
+            return status;
+    }
+    return D3D_OK;
 }
 
 constexpr RenderState kBlendStates[] = {
@@ -40,17 +42,17 @@ constexpr RenderState kDepthStates[] = {
 
 } // namespace
 
-void CParticleSaver::SetBlendStates(IDirect3DDevice9* device)
+HRESULT SetBlendStates(IDirect3DDevice9* device)
 {
-    SetRenderStates(device, kBlendStates);
+    return SetRenderStates(device, kBlendStates);
 }
 
-void CParticleSaver::SetPointSpriteStates(IDirect3DDevice9* device)
+HRESULT SetPointSpriteStates(IDirect3DDevice9* device)
 {
-    SetRenderStates(device, kPointSpriteStates);
+    return SetRenderStates(device, kPointSpriteStates);
 }
 
-void CParticleSaver::SetDepthStates(IDirect3DDevice9* device)
+HRESULT SetDepthStates(IDirect3DDevice9* device)
 {
-    SetRenderStates(device, kDepthStates);
+    return SetRenderStates(device, kDepthStates);
 }

@@ -7,6 +7,8 @@
 #include "heap_allocation_count.h"
 
 #include "d3d9/draw_statistics.h"
+#include "render/particle_pass.h"
+#include "render/render_states.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,8 @@ bool DrawFrame(benchmark::State& state, CBenchSaver& bench)
 {
     return RunCalls(state, [&] {
         ThrowIfFailed(bench.Device()->BeginScene());
-        bench.Saver().DrawParticles();
+        const CParticleSaver& saver = bench.Saver();
+        ThrowIfFailed(DrawParticles(saver.m_pSprite, saver.m_pTexture, saver.m_particles, saver.m_drawScale));
         ThrowIfFailed(bench.Device()->EndScene());
     });
 }
@@ -38,9 +41,9 @@ void DrawParticles(benchmark::State& state)
     bench.FillEvenly(20261218);
     // The states the sprite pass runs under in the saver's frame.
     const bool statesSet = RunCalls(state, [&] {
-        bench.Saver().SetBlendStates(bench.Device());
-        bench.Saver().SetPointSpriteStates(bench.Device());
-        bench.Saver().SetDepthStates(bench.Device());
+        ThrowIfFailed(SetBlendStates(bench.Device()));
+        ThrowIfFailed(SetPointSpriteStates(bench.Device()));
+        ThrowIfFailed(SetDepthStates(bench.Device()));
     });
     if (!statesSet)
         return;
