@@ -106,7 +106,6 @@ constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
-constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 constexpr DWORD ERROR_INVALID_INDEX = 1413;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
@@ -153,7 +152,6 @@ inline bool operator==(const GUID& a, const GUID& b)
     return true;
 }
 inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
-#define IsEqualIID(a, b) ((a) == (b))
 
 // ---- Palettes ----
 struct PALETTEENTRY {
@@ -163,12 +161,8 @@ struct PALETTEENTRY {
     BYTE peFlags;
 };
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rect);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL PtInRect(const RECT* rect, POINT point);
-BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b);
 
 // ---- Messages ----
 constexpr UINT WM_NULL = 0x0000;
@@ -208,7 +202,6 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
-constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
@@ -298,7 +291,6 @@ constexpr WORD KF_REPEAT = 0x4000;
 constexpr WORD KF_UP = 0x8000;
 
 SHORT GetKeyState(int virtualKey);
-SHORT GetAsyncKeyState(int virtualKey);
 
 struct MSG {
     HWND hwnd;
@@ -316,10 +308,9 @@ constexpr UINT PM_REMOVE = 0x0001;
 // Order of retrieval: posted messages, input messages made from X events, WM_QUIT, WM_PAINT. X events
 // are read when the queue is read; WM_SIZE, WM_MOVE, focus and activation messages, WM_CLOSE (the window
 // manager's close request) and WM_DESTROY (a window destroyed with its foreign parent) are then sent to
-// the window procedure directly. WM_PAINT comes while a window needs painting (X Expose, InvalidateRect)
-// and counts as done once retrieved with PM_REMOVE. Disabled windows get no key or mouse messages.
+// the window procedure directly. WM_PAINT comes while a window needs painting (X Expose) and counts as
+// done once retrieved with PM_REMOVE. Disabled windows get no key or mouse messages.
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
-BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 int TranslateAcceleratorA(HWND window, HACCEL accelerators, LPMSG msg);
@@ -447,7 +438,6 @@ constexpr int GWLP_USERDATA = -21;
 // ERROR_CLASS_ALREADY_EXISTS. Of the class, style (CS_DBLCLKS), procedure, instance, cursor (IDC_ARROW
 // or none) and background (BLACK_BRUSH or none) are used.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Top-level windows go on the root window; WS_CHILD windows into any X window, also a foreign one
 // named by its number. A parent of 0 or one that is no window fails with ERROR_INVALID_WINDOW_HANDLE,
 // an unknown class with ERROR_CANNOT_FIND_WND_CLASS, and with no display the call fails with
@@ -464,21 +454,18 @@ BOOL IsWindow(HWND window);
 // The X root window of the default screen (null without a display).
 HWND GetDesktopWindow();
 BOOL IsWindowVisible(HWND window);
-BOOL IsIconic(HWND window);
 BOOL ShowWindow(HWND window, int command);
-BOOL UpdateWindow(HWND window);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR text, int maxCount);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL GetWindowRect(HWND window, LPRECT rect);
 // The window manager adds the frame outside the X window, so the client area is the size given to
-// CreateWindowExA / SetWindowPos / MoveWindow and AdjustWindowRect leaves the rectangle as it is.
+// CreateWindowExA / SetWindowPos and AdjustWindowRect leaves the rectangle as it is.
 // GetWindowRect of our top-level window includes the frame (_NET_FRAME_EXTENTS); of a foreign window it
 // is its X geometry (border included) in root coordinates. WM_SIZE / WM_MOVE after SetWindowPos come
 // from the X server's ConfigureNotify, so they arrive with the next read of the queue.
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // For a foreign window: an input-only window of ours covers it and takes its clicks while it is
 // disabled, and our top-level windows are transient for it; both end with this process.
 BOOL EnableWindow(HWND window, BOOL enable);
@@ -489,13 +476,8 @@ BOOL SetForegroundWindow(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetParent(HWND window);
-HWND SetCapture(HWND window);
-BOOL ReleaseCapture();
-HWND GetCapture();
 BOOL ScreenToClient(HWND window, LPPOINT point);
 BOOL ClientToScreen(HWND window, LPPOINT point);
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
 
 // ---- Cursor, icons, brushes ----
 #define IDC_ARROW MAKEINTRESOURCEA(32512)

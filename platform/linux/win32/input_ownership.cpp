@@ -8,7 +8,6 @@ namespace {
 
 HWND g_focus = nullptr;
 bool g_applicationActive = false;
-HWND g_capture = nullptr;
 HWND g_confining = nullptr;
 bool g_grabbed = false;
 
@@ -17,8 +16,7 @@ void ApplyPointerGrab()
     Display* display = xwin::XDisplay();
     if (!display)
         return;
-    const HWND grabWindow = g_capture ? g_capture : g_confining;
-    if (!grabWindow) {
+    if (!g_confining) {
         if (g_grabbed)
             XUngrabPointer(display, CurrentTime);
         g_grabbed = false;
@@ -26,10 +24,10 @@ void ApplyPointerGrab()
         return;
     }
     xwin::XErrorTrap trap;
-    const int result =
-        XGrabPointer(display, xwin::XWindowOf(grabWindow), True,
-                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
-                     g_confining ? xwin::XWindowOf(g_confining) : None, None, CurrentTime);
+    const ::Window confining = xwin::XWindowOf(g_confining);
+    const int result = XGrabPointer(display, confining, True,
+                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                    GrabModeAsync, confining, None, CurrentTime);
     g_grabbed = !trap.Failed() && result == GrabSuccess;
 }
 
@@ -41,27 +39,6 @@ void SetFocusWindow(HWND window) { g_focus = window; }
 bool ApplicationActive() { return g_applicationActive; }
 void SetApplicationActive(bool active) { g_applicationActive = active; }
 
-HWND CaptureWindow() { return g_capture; }
-
-void SetCaptureWindow(HWND window)
-{
-    const HWND previous = g_capture;
-    g_capture = window;
-    ApplyPointerGrab();
-    if (previous && previous != window)
-        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
-}
-
-void ReleaseCaptureWindow()
-{
-    const HWND previous = g_capture;
-    if (!previous)
-        return;
-    g_capture = nullptr;
-    ApplyPointerGrab();
-    SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
-}
-
 void SetConfiningWindow(HWND window)
 {
     g_confining = window;
@@ -70,7 +47,7 @@ void SetConfiningWindow(HWND window)
 
 void RefreshPointerGrab()
 {
-    if ((g_capture || g_confining) && !g_grabbed)
+    if (g_confining && !g_grabbed)
         ApplyPointerGrab();
 }
 
@@ -80,13 +57,10 @@ void ForgetInputOwnership(HWND window)
         g_focus = nullptr;
         g_applicationActive = false;
     }
-    const bool grabbed = g_capture == window || g_confining == window;
-    if (g_capture == window)
-        g_capture = nullptr;
-    if (g_confining == window)
+    if (g_confining == window) {
         g_confining = nullptr;
-    if (grabbed)
         ApplyPointerGrab();
+    }
 }
 
 } // namespace win32

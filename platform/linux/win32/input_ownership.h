@@ -1,6 +1,5 @@
-// Which of our windows holds the keyboard focus, the mouse capture and the pointer confinement. Capture
-// and confinement share one X pointer grab: on the capture window (else the confining window), confined
-// to the confining window.
+// Which of our windows holds the keyboard focus and the pointer confinement (an X pointer grab on the
+// confining window, confined to it).
 #pragma once
 
 #include <windows.h>
@@ -14,11 +13,6 @@ void SetFocusWindow(HWND window);
 // focused window ends it, as the focus then leaves the program.
 bool ApplicationActive();
 void SetApplicationActive(bool active);
-
-HWND CaptureWindow();
-// Both send WM_CAPTURECHANGED to the window that loses the capture.
-void SetCaptureWindow(HWND window);
-void ReleaseCaptureWindow();
 
 // Null ends the confinement.
 void SetConfiningWindow(HWND window);

@@ -1,4 +1,4 @@
-// GetKeyState / GetAsyncKeyState from the tracked key and button state.
+// GetKeyState from the tracked key and button state.
 #include "win32/key_state.h"
 
 #include <array>
@@ -52,9 +52,4 @@ SHORT GetKeyState(int virtualKey)
 {
     const BYTE key = win32::g_keys[static_cast<UINT>(virtualKey) & 0xFF];
     return static_cast<SHORT>(((key & win32::kDown) ? 0x8000 : 0) | (key & win32::kToggled));
-}
-
-SHORT GetAsyncKeyState(int virtualKey)
-{
-    return static_cast<SHORT>(win32::IsKeyDown(static_cast<UINT>(virtualKey)) ? 0x8000 : 0);
 }

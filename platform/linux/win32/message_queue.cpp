@@ -202,18 +202,6 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
            TakeQuit(msg, window, filterMin, filterMax, remove) || TakePaint(msg, window, filterMin, filterMax, remove);
 }
 
-// FALSE for WM_QUIT; -1 for a window that is not ours.
-BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
-{
-    if (!msg || (window && window != reinterpret_cast<HWND>(-1) && !FindOurWindow(window))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return -1;
-    }
-    while (!PeekMessageA(msg, window, filterMin, filterMax, PM_REMOVE))
-        WaitForQueueInput(INFINITE, QS_ALLINPUT);
-    return msg->message != WM_QUIT;
-}
-
 // Posts WM_CHAR (WM_SYSCHAR) for the characters of a key-down; TRUE for every key message.
 BOOL TranslateMessage(const MSG* msg)
 {

@@ -9,7 +9,6 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
-#include <vector>
 
 using namespace win32;
 
@@ -112,16 +111,6 @@ BOOL IsWindowVisible(HWND window)
     return !trap.Failed() && status != 0 && attributes.map_state == IsViewable;
 }
 
-// Minimised: the ICCCM WM_STATE that the window manager sets is IconicState.
-BOOL IsIconic(HWND window)
-{
-    if (!xwin::XDisplay() || !window)
-        return FALSE;
-    const Atom wmState = xwin::XAtom("WM_STATE");
-    const std::vector<unsigned long> state = win32::Property32(xwin::XWindowOf(window), wmState, wmState, 2);
-    return !state.empty() && state[0] == IconicState;
-}
-
 // Returns whether the window was visible before. SW_SHOWMINIMIZED iconifies, SW_SHOWMAXIMIZED asks the
 // window manager to maximise; the other showing commands map the window.
 BOOL ShowWindow(HWND window, int command)
@@ -156,18 +145,6 @@ BOOL ShowWindow(HWND window, int command)
     }
     trap.Failed();
     return wasVisible;
-}
-
-BOOL UpdateWindow(HWND window)
-{
-    const WindowState* state = FindOurWindow(window);
-    if (!state) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (state->needsPaint)
-        SendMessageA(window, WM_PAINT, 0, 0);
-    return TRUE;
 }
 
 // The title goes to WM_NAME and _NET_WM_NAME.

@@ -53,13 +53,3 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
                                        windowClass->hInstance, windowClass->hCursor, windowClass->hbrBackground};
     return g_nextAtom++;
 }
-
-// Windows made from the class keep their copy of it.
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
-{
-    if (!className || IS_INTRESOURCE(className) || Classes().erase(FoldedName(className)) == 0) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    return TRUE;
-}

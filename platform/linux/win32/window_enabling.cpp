@@ -5,7 +5,6 @@
 // left blocked after this process ends.
 #include "win32/window_enabling.h"
 
-#include "win32/input_ownership.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
@@ -147,8 +146,6 @@ BOOL EnableWindow(HWND window, BOOL enable)
     if (WindowState* state = FindOurWindow(window)) {
         const bool wasDisabled = !state->enabled;
         state->enabled = enable != FALSE;
-        if (!enable && CaptureWindow() == window)
-            ReleaseCaptureWindow();
         if (wasDisabled == (enable != FALSE))
             SendMessageA(window, WM_ENABLE, enable != FALSE, 0);
         return wasDisabled;

@@ -1,8 +1,8 @@
-// Window rectangles, moving and sizing, stacking, coordinate conversion and invalidation.
+// Window rectangles, moving and sizing, stacking and coordinate conversion.
 //
 // Our top-level windows get their frame from the window manager, outside the X window: the client area
 // is the X window itself, AdjustWindowRect leaves a rectangle as it is, and the sizes passed to
-// CreateWindowExA, SetWindowPos and MoveWindow are client sizes. Positions are the frame's top-left
+// CreateWindowExA and SetWindowPos are client sizes. Positions are the frame's top-left
 // corner (the window manager places the frame there, ICCCM north-west gravity). WM_SIZE and WM_MOVE
 // follow from the X server's ConfigureNotify, so they arrive when the queue is read next.
 #include "win32/foreground_and_topmost.h"
@@ -146,11 +146,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     return TRUE;
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
-{
-    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL ScreenToClient(HWND window, LPPOINT point)
 {
     if (!window || !TranslatePoint(nullptr, window, point)) {
@@ -166,34 +161,5 @@ BOOL ClientToScreen(HWND window, LPPOINT point)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return TRUE;
-}
-
-// The whole window is repainted: the rectangle only says that something changed. A null window means
-// all our windows.
-BOOL InvalidateRect(HWND window, const RECT*, BOOL)
-{
-    if (!window) {
-        for (HWND each : OurWindows())
-            FindOurWindow(each)->needsPaint = true;
-        return TRUE;
-    }
-    WindowState* state = FindOurWindow(window);
-    if (!state) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    state->needsPaint = true;
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND window, const RECT*)
-{
-    WindowState* state = FindOurWindow(window);
-    if (!state) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    state->needsPaint = false;
     return TRUE;
 }

@@ -258,7 +258,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM)
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_PAINT:
-        ValidateRect(window, nullptr);
+        if (WindowState* state = FindOurWindow(window))
+            state->needsPaint = false; // painted: no further WM_PAINT until the window needs it again
         return 0;
     case WM_ERASEBKGND:
         return 1;

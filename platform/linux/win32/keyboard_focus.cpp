@@ -1,4 +1,4 @@
-// Keyboard focus (the X input focus) and mouse capture (a pointer grab) of our windows.
+// Keyboard focus of our windows: the X input focus.
 #include "win32/input_ownership.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
@@ -25,19 +25,3 @@ HWND SetFocus(HWND window)
 }
 
 HWND GetFocus() { return FocusWindow(); }
-
-HWND SetCapture(HWND window)
-{
-    const HWND previous = CaptureWindow();
-    if (FindOurWindow(window))
-        SetCaptureWindow(window);
-    return previous;
-}
-
-BOOL ReleaseCapture()
-{
-    ReleaseCaptureWindow();
-    return TRUE;
-}
-
-HWND GetCapture() { return CaptureWindow(); }
