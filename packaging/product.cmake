@@ -3,6 +3,12 @@
 # executable, stack protector, checked string and memory calls, read-only relocations bound at start).
 # The sanitizer builds keep the sanitizers' own instrumentation alone.
 
+# The copyright line of LICENSE ("2026 the Sparkdrift developers"), and the maintainer's name as the
+# company of the Windows version resource.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) ")
+string(REGEX REPLACE "^Copyright \\(c\\) " "" SPARKDRIFT_COPYRIGHT "${copyright_line}")
+string(REGEX REPLACE " *<.*" "" SPARKDRIFT_COMPANY "${SPARKDRIFT_MAINTAINER}")
+
 # sparkdrift_version.h: kSparkdriftVersion, the project's version as text.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/sparkdrift_version.h.in
                ${PROJECT_BINARY_DIR}/generated/sparkdrift_version.h @ONLY)
