@@ -1,5 +1,6 @@
 # Builds the Debian package with cpack and checks it as a distribution would: lintian with no error
-# and no warning, and the desktop entry it installs through desktop-file-validate.
+# and no warning, the desktop entry it installs through desktop-file-validate, and its manual as
+# `man 6 sparkdrift` shows it, naming every option, mode, exit code and the settings file.
 # Expects CPACK (the cpack program), BUILD_DIR (the configured build) and WORK_DIR (emptied first).
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -24,3 +25,16 @@ run(lintian --fail-on error,warning --display-info --tag-display-limit 0 ${packa
 
 run(dpkg-deb -x ${package} ${WORK_DIR}/contents)
 run(desktop-file-validate ${WORK_DIR}/contents/usr/share/applications/screensavers/sparkdrift.desktop)
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C MANWIDTH=200 man -M ${WORK_DIR}/contents/usr/share/man 6 sparkdrift
+                OUTPUT_VARIABLE page RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "man 6 sparkdrift failed (${result})")
+endif()
+foreach(part "--root" "--window-id id" "--count n" "--space n" "--max-fps n" "/s" "/c" "/p id"
+             "EXIT STATUS" "64" "sparkdrift.ini" "XScreenSaver" "xsecurelock" "MATE")
+  string(FIND "${page}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual does not name \"${part}\":\n${page}")
+  endif()
+endforeach()
