@@ -6,3 +6,5 @@ set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${DESTINATION}/sparkdrift.deskt
 message(STATUS "Installing: ${target}")
 # The entry is 0644 whatever the checkout gave the template (a umask of 002 gives 0664).
 configure_file("${TEMPLATE}" "${target}" @ONLY NO_SOURCE_PERMISSIONS)
+# Listed in install_manifest.txt with the files the install rules copy, so an uninstall finds it.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
