@@ -20,8 +20,14 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one package in ${WORK_DIR}, found: ${package}")
 endif()
 
-# Pedantic and informational tags are printed for the reader; only errors and warnings fail.
-run(lintian --fail-on error,warning --display-info --tag-display-limit 0 ${package})
+# Pedantic and informational tags are printed for the reader; errors and warnings fail, and so does
+# any hardening tag (lintian rates a missing bindnow or fortify as information only).
+execute_process(COMMAND lintian --fail-on error,warning --display-info --tag-display-limit 0 ${package}
+                OUTPUT_VARIABLE report RESULT_VARIABLE result)
+message("${report}")
+if(NOT result EQUAL 0 OR report MATCHES "hardening-")
+  message(FATAL_ERROR "lintian (${result}) finds fault with ${package}")
+endif()
 
 run(dpkg-deb -x ${package} ${WORK_DIR}/contents)
 run(desktop-file-validate ${WORK_DIR}/contents/usr/share/applications/screensavers/sparkdrift.desktop)
