@@ -7,7 +7,7 @@
 ; current user's), its registry entries, and puts the previous screen saver back if Sparkdrift is
 ; still the current one.
 ; makensis -DVERSION=1.2.3 -DCOMPANY=... -DCOPYRIGHT=... -DPROGRAM=sparkdrift.scr -DLICENSE=LICENSE
-;          -DOUTPUT=setup.exe sparkdrift.nsi
+;          -DICON=sparkdrift.ico -DOUTPUT=setup.exe sparkdrift.nsi
 ; Any warning (an undefined name among them) fails the build.
 !pragma warning error all
 
@@ -38,6 +38,8 @@ VIAddVersionKey FileDescription "Sparkdrift screen saver setup"
 VIAddVersionKey CompanyName "${COMPANY}"
 VIAddVersionKey LegalCopyright "Copyright (c) ${COPYRIGHT}"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Make Sparkdrift the current screen saver"
 !define MUI_FINISHPAGE_RUN_FUNCTION MakeCurrentScreenSaver
