@@ -15,30 +15,11 @@ D3DFaultPlan& D3DFaults()
 
 namespace {
 
-// A reference-counted wrapper that owns one reference of the wrapped object.
-template <typename Interface, const IID& kInterfaceId>
-class Wrapper : public CRefCounted<Interface, kInterfaceId> {
-protected:
-    Wrapper(Interface* real, D3DFaultPlan& plan) : m_pReal(real), m_plan(plan) {}
-    ~Wrapper() override { m_pReal->Release(); }
-
-    // The call through, unless the plan fails it.
-    template <typename Call>
-    HRESULT Forward(D3DCall call, Call&& through)
-    {
-        HRESULT status = S_OK;
-        if (m_plan.Intercept(call, &status))
-            return status;
-        return std::forward<Call>(through)();
-    }
-
-    Interface* m_pReal;
-    D3DFaultPlan& m_plan;
-};
-
-class CFaultyDirect3D final : public Wrapper<IDirect3D9, IID_IDirect3D9> {
+// Owns one reference of the real object; its devices are recording devices over the real ones.
+class CFaultyDirect3D final : public CRefCounted<IDirect3D9, IID_IDirect3D9> {
 public:
-    CFaultyDirect3D(IDirect3D9* real, D3DFaultPlan& plan) : Wrapper(real, plan) {}
+    CFaultyDirect3D(IDirect3D9* real, D3DFaultPlan& plan) : m_pReal(real), m_plan(plan) {}
+    ~CFaultyDirect3D() override { m_pReal->Release(); }
 
     UINT GetAdapterCount() override { return m_pReal->GetAdapterCount(); }
     UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override
@@ -75,6 +56,20 @@ public:
             return status;
         });
     }
+
+private:
+    // The call through, unless the plan fails it.
+    template <typename Call>
+    HRESULT Forward(D3DCall call, Call&& through)
+    {
+        HRESULT status = S_OK;
+        if (m_plan.Intercept(call, &status))
+            return status;
+        return std::forward<Call>(through)();
+    }
+
+    IDirect3D9* m_pReal;
+    D3DFaultPlan& m_plan;
 };
 
 } // namespace
