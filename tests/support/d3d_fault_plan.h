@@ -58,8 +58,15 @@ public:
     // Calls that failed because of the plan.
     int Failures(D3DCall call) const;
 
-    // For the wrappers: counts the call; true (and the status to return) when it is to fail.
+    // For the doubles: counts the call; true (and the status to return) when it is to fail.
     bool Intercept(D3DCall call, HRESULT* status);
+    // Counts the call and returns the planned failure, or else what `through` returns.
+    template <typename Through>
+    HRESULT Answer(D3DCall call, Through&& through)
+    {
+        HRESULT status = S_OK;
+        return Intercept(call, &status) ? status : through();
+    }
 
 private:
     struct Entry {

@@ -3,8 +3,6 @@
 #include "recording_device.h"
 #include "ref_counted.h"
 
-#include <utility>
-
 namespace testsupport {
 
 D3DFaultPlan& D3DFaults()
@@ -28,27 +26,29 @@ public:
     }
     HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* result) override
     {
-        return Forward(D3DCall::EnumAdapterModes, [&] { return m_pReal->EnumAdapterModes(adapter, format, mode, result); });
+        return m_plan.Answer(D3DCall::EnumAdapterModes,
+                             [&] { return m_pReal->EnumAdapterModes(adapter, format, mode, result); });
     }
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override
     {
-        return Forward(D3DCall::GetAdapterDisplayMode, [&] { return m_pReal->GetAdapterDisplayMode(adapter, mode); });
+        return m_plan.Answer(D3DCall::GetAdapterDisplayMode,
+                             [&] { return m_pReal->GetAdapterDisplayMode(adapter, mode); });
     }
     HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat,
                             BOOL windowed) override
     {
-        return Forward(D3DCall::CheckDeviceType, [&] {
+        return m_plan.Answer(D3DCall::CheckDeviceType, [&] {
             return m_pReal->CheckDeviceType(adapter, type, adapterFormat, backBufferFormat, windowed);
         });
     }
     HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
     {
-        return Forward(D3DCall::GetDeviceCaps, [&] { return m_pReal->GetDeviceCaps(adapter, type, caps); });
+        return m_plan.Answer(D3DCall::GetDeviceCaps, [&] { return m_pReal->GetDeviceCaps(adapter, type, caps); });
     }
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override
     {
-        return Forward(D3DCall::CreateDevice, [&] {
+        return m_plan.Answer(D3DCall::CreateDevice, [&] {
             IDirect3DDevice9* real = nullptr;
             const HRESULT status =
                 m_pReal->CreateDevice(adapter, type, focusWindow, behaviorFlags, parameters, &real);
@@ -58,16 +58,6 @@ public:
     }
 
 private:
-    // The call through, unless the plan fails it.
-    template <typename Call>
-    HRESULT Forward(D3DCall call, Call&& through)
-    {
-        HRESULT status = S_OK;
-        if (m_plan.Intercept(call, &status))
-            return status;
-        return std::forward<Call>(through)();
-    }
-
     IDirect3D9* m_pReal;
     D3DFaultPlan& m_plan;
 };

@@ -80,12 +80,13 @@ void CRecordingDevice::ForgetRenderStates()
 
 HRESULT CRecordingDevice::TestCooperativeLevel()
 {
-    return Call(D3DCall::TestCooperativeLevel, [&] { return m_pReal ? m_pReal->TestCooperativeLevel() : S_OK; });
+    return m_plan.Answer(D3DCall::TestCooperativeLevel,
+                         [&] { return m_pReal ? m_pReal->TestCooperativeLevel() : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetDeviceCaps(D3DCAPS9* caps)
 {
-    return Call(D3DCall::DeviceGetDeviceCaps, [&] {
+    return m_plan.Answer(D3DCall::DeviceGetDeviceCaps, [&] {
         if (m_pReal)
             return m_pReal->GetDeviceCaps(caps);
         *caps = D3DCAPS9{};
@@ -97,13 +98,13 @@ HRESULT CRecordingDevice::GetDeviceCaps(D3DCAPS9* caps)
 
 HRESULT CRecordingDevice::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode)
 {
-    return Call(D3DCall::GetDisplayMode,
-                [&] { return m_pReal ? m_pReal->GetDisplayMode(swapChain, mode) : D3DERR_INVALIDCALL; });
+    return m_plan.Answer(D3DCall::GetDisplayMode,
+                         [&] { return m_pReal ? m_pReal->GetDisplayMode(swapChain, mode) : D3DERR_INVALIDCALL; });
 }
 
 HRESULT CRecordingDevice::Reset(D3DPRESENT_PARAMETERS* parameters)
 {
-    return Call(D3DCall::Reset, [&] { return m_pReal ? m_pReal->Reset(parameters) : S_OK; });
+    return m_plan.Answer(D3DCall::Reset, [&] { return m_pReal ? m_pReal->Reset(parameters) : S_OK; });
 }
 
 #ifdef _WIN32
@@ -114,7 +115,7 @@ HRESULT CRecordingDevice::Present(const RECT* sourceRect, const RECT* destRect, 
                                   const void* dirtyRegion)
 #endif
 {
-    return Call(D3DCall::Present, [&] {
+    return m_plan.Answer(D3DCall::Present, [&] {
         return m_pReal ? m_pReal->Present(sourceRect, destRect, destWindowOverride, dirtyRegion) : S_OK;
     });
 }
@@ -122,7 +123,7 @@ HRESULT CRecordingDevice::Present(const RECT* sourceRect, const RECT* destRect, 
 HRESULT CRecordingDevice::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
                                         IDirect3DSurface9** surface)
 {
-    return Call(D3DCall::GetBackBuffer, [&] {
+    return m_plan.Answer(D3DCall::GetBackBuffer, [&] {
         return m_pReal ? m_pReal->GetBackBuffer(swapChain, backBuffer, type, surface) : D3DERR_INVALIDCALL;
     });
 }
@@ -130,7 +131,7 @@ HRESULT CRecordingDevice::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACK
 HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                         D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* sharedHandle)
 {
-    return Call(D3DCall::CreateTexture, [&] {
+    return m_plan.Answer(D3DCall::CreateTexture, [&] {
         if (m_pReal)
             return m_pReal->CreateTexture(width, height, levels, usage, format, pool, texture, sharedHandle);
         *texture = new CMemoryTexture(width, height, true);
@@ -140,33 +141,34 @@ HRESULT CRecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DW
 
 HRESULT CRecordingDevice::BeginScene()
 {
-    return Call(D3DCall::BeginScene, [&] { return m_pReal ? m_pReal->BeginScene() : S_OK; });
+    return m_plan.Answer(D3DCall::BeginScene, [&] { return m_pReal ? m_pReal->BeginScene() : S_OK; });
 }
 
 HRESULT CRecordingDevice::EndScene()
 {
-    return Call(D3DCall::EndScene, [&] { return m_pReal ? m_pReal->EndScene() : S_OK; });
+    return m_plan.Answer(D3DCall::EndScene, [&] { return m_pReal ? m_pReal->EndScene() : S_OK; });
 }
 
 HRESULT CRecordingDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
-    return Call(D3DCall::Clear, [&] { return m_pReal ? m_pReal->Clear(count, rects, flags, color, z, stencil) : S_OK; });
+    return m_plan.Answer(D3DCall::Clear,
+                         [&] { return m_pReal ? m_pReal->Clear(count, rects, flags, color, z, stencil) : S_OK; });
 }
 
 HRESULT CRecordingDevice::SetViewport(const D3DVIEWPORT9* viewport)
 {
-    return Call(D3DCall::SetViewport, [&] { return m_pReal ? m_pReal->SetViewport(viewport) : S_OK; });
+    return m_plan.Answer(D3DCall::SetViewport, [&] { return m_pReal ? m_pReal->SetViewport(viewport) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetViewport(D3DVIEWPORT9* viewport)
 {
-    return Call(D3DCall::GetViewport, [&] { return m_pReal ? m_pReal->GetViewport(viewport) : S_OK; });
+    return m_plan.Answer(D3DCall::GetViewport, [&] { return m_pReal ? m_pReal->GetViewport(viewport) : S_OK; });
 }
 
 HRESULT CRecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
     m_renderStateCalls.push_back({state, value});
-    return Call(D3DCall::SetRenderState, [&] {
+    return m_plan.Answer(D3DCall::SetRenderState, [&] {
         const HRESULT status = m_pReal ? m_pReal->SetRenderState(state, value) : S_OK;
         if (SUCCEEDED(status) && state < m_renderStates.size())
             m_renderStates[state] = value;
@@ -176,7 +178,7 @@ HRESULT CRecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 
 HRESULT CRecordingDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 {
-    return Call(D3DCall::GetRenderState, [&] {
+    return m_plan.Answer(D3DCall::GetRenderState, [&] {
         if (m_pReal)
             return m_pReal->GetRenderState(state, value);
         *value = RenderState(state).value_or(0);
@@ -186,12 +188,12 @@ HRESULT CRecordingDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 
 HRESULT CRecordingDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
 {
-    return Call(D3DCall::SetTexture, [&] { return m_pReal ? m_pReal->SetTexture(stage, texture) : S_OK; });
+    return m_plan.Answer(D3DCall::SetTexture, [&] { return m_pReal ? m_pReal->SetTexture(stage, texture) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
 {
-    return Call(D3DCall::GetTexture, [&] {
+    return m_plan.Answer(D3DCall::GetTexture, [&] {
         if (m_pReal)
             return m_pReal->GetTexture(stage, texture);
         *texture = nullptr;
@@ -201,13 +203,13 @@ HRESULT CRecordingDevice::GetTexture(DWORD stage, IDirect3DBaseTexture9** textur
 
 HRESULT CRecordingDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
-    return Call(D3DCall::SetTextureStageState,
-                [&] { return m_pReal ? m_pReal->SetTextureStageState(stage, type, value) : S_OK; });
+    return m_plan.Answer(D3DCall::SetTextureStageState,
+                         [&] { return m_pReal ? m_pReal->SetTextureStageState(stage, type, value) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value)
 {
-    return Call(D3DCall::GetTextureStageState, [&] {
+    return m_plan.Answer(D3DCall::GetTextureStageState, [&] {
         if (m_pReal)
             return m_pReal->GetTextureStageState(stage, type, value);
         *value = 0;
@@ -217,13 +219,13 @@ HRESULT CRecordingDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
 
 HRESULT CRecordingDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
-    return Call(D3DCall::SetSamplerState,
-                [&] { return m_pReal ? m_pReal->SetSamplerState(sampler, type, value) : S_OK; });
+    return m_plan.Answer(D3DCall::SetSamplerState,
+                         [&] { return m_pReal ? m_pReal->SetSamplerState(sampler, type, value) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value)
 {
-    return Call(D3DCall::GetSamplerState, [&] {
+    return m_plan.Answer(D3DCall::GetSamplerState, [&] {
         if (m_pReal)
             return m_pReal->GetSamplerState(sampler, type, value);
         *value = 0;
@@ -233,22 +235,22 @@ HRESULT CRecordingDevice::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE typ
 
 HRESULT CRecordingDevice::SetScissorRect(const RECT* rect)
 {
-    return Call(D3DCall::SetScissorRect, [&] { return m_pReal ? m_pReal->SetScissorRect(rect) : S_OK; });
+    return m_plan.Answer(D3DCall::SetScissorRect, [&] { return m_pReal ? m_pReal->SetScissorRect(rect) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetScissorRect(RECT* rect)
 {
-    return Call(D3DCall::GetScissorRect, [&] { return m_pReal ? m_pReal->GetScissorRect(rect) : S_OK; });
+    return m_plan.Answer(D3DCall::GetScissorRect, [&] { return m_pReal ? m_pReal->GetScissorRect(rect) : S_OK; });
 }
 
 HRESULT CRecordingDevice::SetFVF(DWORD fvf)
 {
-    return Call(D3DCall::SetFVF, [&] { return m_pReal ? m_pReal->SetFVF(fvf) : S_OK; });
+    return m_plan.Answer(D3DCall::SetFVF, [&] { return m_pReal ? m_pReal->SetFVF(fvf) : S_OK; });
 }
 
 HRESULT CRecordingDevice::GetFVF(DWORD* fvf)
 {
-    return Call(D3DCall::GetFVF, [&] {
+    return m_plan.Answer(D3DCall::GetFVF, [&] {
         if (m_pReal)
             return m_pReal->GetFVF(fvf);
         *fvf = 0;
@@ -259,15 +261,16 @@ HRESULT CRecordingDevice::GetFVF(DWORD* fvf)
 HRESULT CRecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
                                           UINT stride)
 {
-    return Call(D3DCall::DrawPrimitiveUP,
-                [&] { return m_pReal ? m_pReal->DrawPrimitiveUP(type, primitiveCount, vertices, stride) : S_OK; });
+    return m_plan.Answer(D3DCall::DrawPrimitiveUP, [&] {
+        return m_pReal ? m_pReal->DrawPrimitiveUP(type, primitiveCount, vertices, stride) : S_OK;
+    });
 }
 
 HRESULT CRecordingDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT vertexCount,
                                                  UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                                  const void* vertices, UINT stride)
 {
-    return Call(D3DCall::DrawIndexedPrimitiveUP, [&] {
+    return m_plan.Answer(D3DCall::DrawIndexedPrimitiveUP, [&] {
         return m_pReal ? m_pReal->DrawIndexedPrimitiveUP(type, minVertexIndex, vertexCount, primitiveCount, indices,
                                                          indexFormat, vertices, stride)
                        : S_OK;

@@ -131,16 +131,6 @@ protected:
     void OnFinalRelease() override;
 
 private:
-    // The call through (to the real device, or answered here), unless the plan fails it.
-    template <typename Through>
-    HRESULT Call(D3DCall call, Through&& through)
-    {
-        HRESULT status = S_OK;
-        if (m_plan.Intercept(call, &status))
-            return status;
-        return through();
-    }
-
     IDirect3DDevice9* m_pReal = nullptr;
     D3DFaultPlan m_ownPlan;
     D3DFaultPlan& m_plan;
