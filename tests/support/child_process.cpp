@@ -180,7 +180,7 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout)
 
 void ChildProcess::Signal(int signal)
 {
-    if (m_pid > 0)
+    if (m_pid > 0 && !m_status) // once it has been waited for, its id may be another process's
         kill(m_ownGroup ? -m_pid : m_pid, signal);
 }
 

@@ -57,7 +57,7 @@ public:
     bool Running() { return !WaitForExit(std::chrono::milliseconds(0)); }
     // The exit code (128 + the signal when a signal ended it) once it ended within `timeout`.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-    // Sends `signal` to the child, or to its whole group when it has one.
+    // Sends `signal` to the child, or to its whole group when it has one; nothing once it has ended.
     void Signal(int signal);
     // SIGTERM, and SIGKILL when it has not ended within `grace`; waits for it.
     void Stop(std::chrono::milliseconds grace = std::chrono::seconds(3));
