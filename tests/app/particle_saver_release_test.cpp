@@ -1,56 +1,20 @@
-// The application object's device objects released through recording doubles of the interfaces
-// (our Linux layer's subset of them).
+// The application object's device objects released through doubles of the interfaces.
+#include "recording_device.h"
+#include "recording_sprite.h"
+
 #include "app/particle_saver.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Counts releases; the device parts are never called by OnStop.
-struct CountedTexture : IDirect3DTexture9 {
-    int releases = 0;
-    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override
-    {
-        ++releases;
-        return 0;
-    }
-    HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-    DWORD GetLevelCount() override { return 1; }
-    HRESULT GetLevelDesc(UINT, D3DSURFACE_DESC*) override { return E_NOTIMPL; }
-    HRESULT LockRect(UINT, D3DLOCKED_RECT*, const RECT*, DWORD) override { return E_NOTIMPL; }
-    HRESULT UnlockRect(UINT) override { return E_NOTIMPL; }
-};
-
-struct CountedSprite : ID3DXSprite {
-    int releases = 0;
-    HRESULT QueryInterface(REFIID, void** object) override { *object = nullptr; return E_NOINTERFACE; }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override
-    {
-        ++releases;
-        return 0;
-    }
-    HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
-    HRESULT GetTransform(D3DXMATRIX*) override { return E_NOTIMPL; }
-    HRESULT SetTransform(const D3DXMATRIX*) override { return E_NOTIMPL; }
-    HRESULT Begin(DWORD) override { return E_NOTIMPL; }
-    HRESULT Draw(IDirect3DTexture9*, const RECT*, const D3DXVECTOR3*, const D3DXVECTOR3*, D3DCOLOR) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT Flush() override { return E_NOTIMPL; }
-    HRESULT End() override { return E_NOTIMPL; }
-    HRESULT OnLostDevice() override { return E_NOTIMPL; }
-    HRESULT OnResetDevice() override { return E_NOTIMPL; }
-};
-
 TEST(ParticleSaver, StopReleasesTheDeviceObjectsOnceAndALaterLossNothing)
 {
-    CountedTexture texture;
-    CountedSprite sprite;
+    // Each double holds the test's reference and the one handed to the application object.
+    testsupport::CMemoryTexture texture(64, 64);
+    testsupport::CRecordingSprite sprite;
+    texture.AddRef();
+    sprite.AddRef();
     CParticleSaver app;
     app.m_pTexture = &texture;
     app.m_pSprite = &sprite;
@@ -59,8 +23,8 @@ TEST(ParticleSaver, StopReleasesTheDeviceObjectsOnceAndALaterLossNothing)
     EXPECT_EQ(app.m_pTexture, nullptr);
     EXPECT_EQ(app.m_pSprite, nullptr);
     asApp.OnLostDevice();
-    EXPECT_EQ(texture.releases, 1);
-    EXPECT_EQ(sprite.releases, 1);
+    EXPECT_EQ(texture.References(), 1u);
+    EXPECT_EQ(sprite.References(), 1u);
 }
 
 } // namespace

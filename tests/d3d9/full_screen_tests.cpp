@@ -1,7 +1,7 @@
 // Full-screen devices: a listed mode's size or nothing; a borderless window over the whole output;
 // the video mode untouched.
 #include "device_test_support.h"
-#include "window_manager_process.h"
+#include "window_manager.h"
 #include "x_test_window.h"
 
 #include "win32/x_display.h"
@@ -14,7 +14,6 @@
 namespace {
 
 using d3d9test::AttributesOf;
-using d3d9test::WindowManagerProcess;
 using d3d9test::ScreenPixel;
 using d3d9test::WindowedParameters;
 using d3d9test::XTestWindow;
@@ -175,8 +174,7 @@ bool Eventually(Condition condition)
 
 TEST_F(FullScreenDevice, UnderAWindowManagerTheWindowIsMadeFullScreenByIt)
 {
-    WindowManagerProcess manager;
-    ASSERT_TRUE(manager.IsRunning());
+    testsupport::WindowManager manager;
     XTestWindow window(300, 200);
     D3DPRESENT_PARAMETERS p = FullScreenParameters(1024, 768, window.Handle());
     ASSERT_EQ(Create(&p), D3D_OK);

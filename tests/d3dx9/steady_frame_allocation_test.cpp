@@ -1,7 +1,7 @@
 // Once a frame's sprites and texts have been drawn once, drawing the same again takes nothing from
 // the heap: the batcher and the font reuse their buffers and glyphs.
 #include "heap_allocation_count.h"
-#include "quiet_device.h"
+#include "recording_device.h"
 
 #include <d3dx9.h>
 
@@ -35,6 +35,7 @@ protected:
     // The particle pass and a dialog's text: many sprites of one texture, then mixed runs and text.
     void DrawFrame()
     {
+        m_device.ForgetRenderStates(); // what the double records of a frame takes no memory of the next
         ASSERT_EQ(S_OK, m_pSprite->Begin(0));
         for (int i = 0; i < 5000; ++i) {
             const D3DXVECTOR2 centre(32, 32);
@@ -63,7 +64,8 @@ protected:
         ASSERT_GT(m_pFont->DrawTextA(nullptr, kTexts[0], -1, &rect, DT_CENTER, 0xFFFFFFFFu), 0);
     }
 
-    QuietDevice m_device;
+    // Accepts every call and draws nothing: the heap use seen is the D3DX code's own.
+    testsupport::CRecordingDevice m_device;
     ID3DXSprite* m_pSprite = nullptr;
     ID3DXFont* m_pFont = nullptr;
     IDirect3DTexture9* m_pParticle = nullptr;
@@ -76,7 +78,7 @@ TEST_F(SteadyFrameTest, SecondFrameAllocatesNothing)
     const uint64_t before = HeapAllocationCount();
     DrawFrame();
     EXPECT_EQ(HeapAllocationCount(), before);
-    EXPECT_GT(m_device.m_draws, 0);
+    EXPECT_GT(m_device.Faults().Calls(testsupport::D3DCall::DrawIndexedPrimitiveUP), 0);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The framework where no X server can be reached: the window cannot be made, and it says so.
+#include "child_process.h"
+
 #include <DXUT.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <chrono>
 
 namespace {
 
@@ -31,24 +31,11 @@ int RunWithoutDisplay()
 
 TEST(NoDisplay, CreateWindowFailsCleanlyWithoutHanging)
 {
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0)
-        _exit(RunWithoutDisplay());
-    int status = 0;
-    pid_t ended = 0;
-    for (int waited = 0; waited < 200 && ended == 0; ++waited) {
-        ended = waitpid(child, &status, WNOHANG);
-        if (ended == 0)
-            usleep(100 * 1000);
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the framework hung without a display";
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "failed check number";
+    testsupport::ChildProcess child(RunWithoutDisplay);
+    const testsupport::ChildResult result = child.Finish(std::chrono::seconds(20));
+    ASSERT_FALSE(result.timedOut) << "the framework hung without a display";
+    ASSERT_TRUE(result.exited) << "child ended by a signal\n" << result.err;
+    EXPECT_EQ(0, result.exitCode) << "failed check number\n" << result.err;
 }
 
 TEST(NoDisplay, RefusesOptionsItDoesNotSupport)

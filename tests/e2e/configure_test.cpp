@@ -205,7 +205,7 @@ TEST_P(ConfigureWithParentTest, DisablesTheParentWhileItRunsAndStaysAboveIt)
         EXPECT_EQ(ExitCodeWithin(*saver), 0);
         break;
     case ParentEnding::Killed: // a run that never reaches its own end
-        saver->Kill(SIGKILL);
+        saver->Signal(SIGKILL);
         saver->WaitForExit(10s);
         break;
     }

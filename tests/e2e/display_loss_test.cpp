@@ -28,19 +28,19 @@ TEST(DisplayLossTest, TheSaverEndsWithinASecondWithItsOwnCodeAndOneLine)
         const auto started = std::chrono::steady_clock::now();
         while (saver.CpuSeconds() < 0.5 && std::chrono::steady_clock::now() - started < 20s)
             std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(saver.Running()) << saver.StandardError();
+        ASSERT_TRUE(saver.Running()) << saver.Errors();
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 50));
         server.reset(); // the server has ended when this returns
         const auto ended = std::chrono::steady_clock::now();
-        while (saver.StandardError().empty() && std::chrono::steady_clock::now() - ended < 1s)
+        while (saver.Errors().empty() && std::chrono::steady_clock::now() - ended < 1s)
             std::this_thread::sleep_for(5ms);
-        ASSERT_FALSE(saver.StandardError().empty()) << "said nothing a second after the server ended (run " << run << ")";
+        ASSERT_FALSE(saver.Errors().empty()) << "said nothing a second after the server ended (run " << run << ")";
         // The line is the program's last act; the kernel may take a while longer to free a process's
         // memory on a loaded machine before its exit code can be read.
         const std::optional<int> exitCode = saver.WaitForExit(10s);
         ASSERT_TRUE(exitCode.has_value()) << "still running after the line (run " << run << ")";
-        EXPECT_EQ(*exitCode, kDisplayLostExitCode) << saver.StandardError();
-        const std::string said = saver.StandardError();
+        EXPECT_EQ(*exitCode, kDisplayLostExitCode) << saver.Errors();
+        const std::string said = saver.Errors();
         EXPECT_NE(said.find("the connection to the X display"), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line: " << said;
     }

@@ -52,7 +52,7 @@ TEST_P(HackWindowTest, DrawsIntoTheHostWindowWithNoWindowOfItsOwnAndEndsWhenItGo
     std::vector<std::string> arguments = GetParam();
     arguments.back() = arguments.back() == "hex" ? Hex(host) : std::to_string(host);
     auto saver = Start(arguments);
-    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    ASSERT_TRUE(WaitForParticles(host)) << saver->Errors();
     EXPECT_EQ(m_x.AllWindows().size(), windowsBefore);
 
     const WindowBox box = m_x.Box(host);
@@ -78,11 +78,11 @@ TEST_F(HackTest, FollowsTheHostWindowsSize)
 {
     const XWindow host = HostWindow(40, 30, 200, 150);
     auto saver = Start({"--window-id", Hex(host)});
-    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    ASSERT_TRUE(WaitForParticles(host)) << saver->Errors();
     m_x.ResizePlainWindow(host, 400, 300);
     const WindowBox grown = m_x.Box(host);
     // The part the window gained, white from the host's background until the hack draws there.
-    EXPECT_TRUE(WaitForParticles(WindowBox{grown.x + 200, grown.y + 150, 200, 150})) << saver->StandardError();
+    EXPECT_TRUE(WaitForParticles(WindowBox{grown.x + 200, grown.y + 150, 200, 150})) << saver->Errors();
     EXPECT_TRUE(saver->Running());
 }
 
@@ -92,7 +92,7 @@ TEST_F(HackTest, RootDrawsIntoTheWindowNamedByXScreensaverWindow)
     setenv("XSCREENSAVER_WINDOW", Hex(host).c_str(), 1);
     auto saver = Start({"--root"});
     unsetenv("XSCREENSAVER_WINDOW");
-    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
+    ASSERT_TRUE(WaitForParticles(host)) << saver->Errors();
     m_x.DestroyPlainWindow(host);
     EXPECT_EQ(ExitCodeWithin(*saver), 0);
 }
@@ -101,7 +101,7 @@ TEST_F(HackTest, RootWithoutAHostWindowDrawsOnTheRootWindow)
 {
     const size_t windowsBefore = m_x.AllWindows().size();
     auto saver = Start({"-root"});
-    EXPECT_TRUE(WaitForParticles(WindowBox{0, 0, m_x.ScreenWidth(), m_x.ScreenHeight()})) << saver->StandardError();
+    EXPECT_TRUE(WaitForParticles(WindowBox{0, 0, m_x.ScreenWidth(), m_x.ScreenHeight()})) << saver->Errors();
     EXPECT_EQ(m_x.AllWindows().size(), windowsBefore);
 }
 
@@ -113,8 +113,8 @@ TEST_F(HackTest, CopiesRunSideBySide)
     auto first = Start({"--window-id", Hex(left)});
     auto second = Start({"--window-id", Hex(right)});
     auto third = Start({"--window-id", Hex(right)});
-    EXPECT_TRUE(WaitForParticles(left)) << first->StandardError();
-    EXPECT_TRUE(WaitForParticles(right)) << second->StandardError();
+    EXPECT_TRUE(WaitForParticles(left)) << first->Errors();
+    EXPECT_TRUE(WaitForParticles(right)) << second->Errors();
     EXPECT_TRUE(first->Running() && second->Running() && third->Running());
 }
 
@@ -127,8 +127,8 @@ TEST_F(HackTest, TheCommandLineAloneSetsCountAndSpace)
     const XWindow sparse = HostWindow(340, 0, 320, 240);
     auto withDefaults = Start({"--root", "--window-id", Hex(defaults)});
     auto withSparse = Start({"--root", "--count", "6", "--space", "3000", "--window-id", Hex(sparse)});
-    ASSERT_TRUE(WaitForParticles(defaults)) << withDefaults->StandardError();
-    ASSERT_TRUE(WaitForParticles(sparse)) << withSparse->StandardError();
+    ASSERT_TRUE(WaitForParticles(defaults)) << withDefaults->Errors();
+    ASSERT_TRUE(WaitForParticles(sparse)) << withSparse->Errors();
     std::this_thread::sleep_for(1s); // the populations are complete by now
     EXPECT_GT(Lit(m_x.Box(defaults)), 4 * Lit(m_x.Box(sparse)));
 }
@@ -153,8 +153,8 @@ TEST_P(HackSignalTest, EndsTheProcessAtOnce)
     auto saver = Start({"--window-id", Hex(host)});
     if (c.ignoredByTheParent)
         sigaction(c.signal, &previous, nullptr);
-    ASSERT_TRUE(WaitForParticles(host)) << saver->StandardError();
-    saver->Kill(c.signal);
+    ASSERT_TRUE(WaitForParticles(host)) << saver->Errors();
+    saver->Signal(c.signal);
     EXPECT_EQ(ExitCodeWithin(*saver, 2s), 128 + c.signal);
 }
 
@@ -178,12 +178,12 @@ TEST_P(HackFailureTest, ReportsOneLineAndWaitsIdleWhileTheWindowExists)
     std::vector<std::string> arguments{"--window-id", Hex(host)};
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
     auto saver = Start(arguments);
-    ASSERT_TRUE(m_x.WaitUntil([&] { return !saver->StandardError().empty(); }, 10s));
+    ASSERT_TRUE(m_x.WaitUntil([&] { return !saver->Errors().empty(); }, 10s));
     const double cpuBefore = saver->CpuSeconds();
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(saver->Running());
     EXPECT_LT(saver->CpuSeconds() - cpuBefore, 0.1);
-    EXPECT_EQ(Lines(saver->StandardError()), 1) << saver->StandardError();
+    EXPECT_EQ(Lines(saver->Errors()), 1) << saver->Errors();
     m_x.DestroyPlainWindow(host);
     const int exitCode = ExitCodeWithin(*saver);
     EXPECT_NE(exitCode, 0);
@@ -202,7 +202,7 @@ TEST_F(HackTest, AWindowThatDoesNotExistEndsTheRunWithOneLine)
     const int exitCode = ExitCodeWithin(*saver);
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_EQ(Lines(saver->StandardError()), 1) << saver->StandardError();
+    EXPECT_EQ(Lines(saver->Errors()), 1) << saver->Errors();
 }
 
 } // namespace

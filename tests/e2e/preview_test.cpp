@@ -17,7 +17,7 @@ TEST_F(PreviewTest, CoversItsParentAndEndsWhenTheParentGoes)
     const XWindow parent = m_x.CreatePlainWindow(100, 80, 152, 112, "Display settings");
     auto saver = Start({"/p", std::to_string(parent)});
     const XWindow child = WaitForSaverWindow(kPreviewTitle);
-    ASSERT_NE(child, 0u) << saver->StandardError();
+    ASSERT_NE(child, 0u) << saver->Errors();
     const WindowBox parentBox = m_x.Box(parent);
     const WindowBox childBox = m_x.Box(child);
     EXPECT_EQ(childBox.x, parentBox.x);
@@ -73,7 +73,7 @@ TEST_F(PreviewOfAClosingParentTest, EndsWithZeroAndSaysNothing)
     ASSERT_TRUE(m_x.WaitUntil([&] { return HasChild(parent); }, 20s));
     const auto untilWindow = Now() - connected;
     m_x.DestroyPlainWindow(parent);
-    ASSERT_EQ(ExitCodeWithin(*calibration), 0) << calibration->StandardError();
+    ASSERT_EQ(ExitCodeWithin(*calibration), 0) << calibration->Errors();
 
     int closedBeforeTheWindow = 0;
     for (int run = 0; run < 3; ++run) {
@@ -84,7 +84,7 @@ TEST_F(PreviewOfAClosingParentTest, EndsWithZeroAndSaysNothing)
         closedBeforeTheWindow += HasChild(parent) ? 0 : 1;
         m_x.DestroyPlainWindow(parent);
         EXPECT_EQ(ExitCodeWithin(*saver), 0) << "a message box no one sees keeps it running";
-        EXPECT_EQ(saver->StandardError(), "");
+        EXPECT_EQ(saver->Errors(), "");
         EXPECT_TRUE(m_x.ViewableWindowsNamed(kMainTitle).empty());
     }
     EXPECT_GT(closedBeforeTheWindow, 0) << "every parent closed only after the preview's window was made";
@@ -96,7 +96,7 @@ class PreviewWithoutWindowTest : public SaverTest, public testing::WithParamInte
 TEST_P(PreviewWithoutWindowTest, ReportsAnErrorAndFails)
 {
     auto saver = Start(GetParam());
-    EXPECT_TRUE(m_x.WaitUntil([&] { return !saver->StandardError().empty(); }, 15s));
+    EXPECT_TRUE(m_x.WaitUntil([&] { return !saver->Errors().empty(); }, 15s));
     std::optional<int> exitCode;
     m_x.WaitUntil(
         [&] {
@@ -107,7 +107,7 @@ TEST_P(PreviewWithoutWindowTest, ReportsAnErrorAndFails)
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_NE(*exitCode, 0);
     EXPECT_NE(*exitCode, 1);
-    EXPECT_NE(saver->StandardError().find("window"), std::string::npos) << saver->StandardError();
+    EXPECT_NE(saver->Errors().find("window"), std::string::npos) << saver->Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindowTest,

@@ -1,8 +1,5 @@
 #include "saver_process.h"
 
-#include "child_program.h"
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,48 +27,31 @@ std::optional<std::string> SaverInstall::ReadSettings() const
 
 void SaverInstall::WriteSettings(const std::string& text) const { CTempFolder::Write(SettingsPath(), text); }
 
-SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment)
+namespace {
+
+std::vector<std::string> Command(const SaverInstall& install, const std::vector<std::string>& arguments)
 {
-    static int counter = 0;
-    m_stderrPath = install.Folder() + "/stderr-" + std::to_string(++counter) + ".txt";
     std::vector<std::string> command{install.Executable()};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+testsupport::ChildOptions Options(const SaverInstall& install, const testsupport::Environment& environment)
+{
     testsupport::ChildOptions options;
     options.environment = {{"XDG_RUNTIME_DIR", install.Folder()}, {"XDG_CONFIG_HOME", install.Folder() + "/config"}};
     for (const auto& [name, value] : environment)
         options.environment[name] = value;
-    options.errors = m_stderrPath;
-    m_pid = testsupport::StartProgram(command, options);
+    options.output = "/dev/null";
+    return options;
 }
 
-SaverProcess::~SaverProcess()
+} // namespace
+
+SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
+                           const testsupport::Environment& environment)
+    : ChildProcess(Command(install, arguments), Options(install, environment))
 {
-    if (Running()) {
-        kill(m_pid, SIGKILL);
-        WaitForExit(std::chrono::seconds(10));
-    }
 }
-
-bool SaverProcess::Running() { return !WaitForExit(std::chrono::milliseconds(0)).has_value(); }
-
-std::optional<int> SaverProcess::WaitForExit(std::chrono::milliseconds timeout)
-{
-    if (!m_exitCode)
-        m_exitCode = testsupport::WaitForProgram(m_pid, timeout);
-    return m_exitCode;
-}
-
-void SaverProcess::Kill(int signal) { kill(m_pid, signal); }
-
-std::string SaverProcess::StandardError() const
-{
-    std::ifstream in(m_stderrPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-double SaverProcess::CpuSeconds() const { return testsupport::ProcessCpuSeconds(m_pid); }
 
 } // namespace e2e

@@ -2,10 +2,9 @@
 // file (beside the executable) belongs to the test alone.
 #pragma once
 
+#include "child_process.h"
 #include "temp_folder.h"
 
-#include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,29 +26,14 @@ private:
     std::string m_executable;
 };
 
-class SaverProcess {
+// The installed program in a child process, killed with this if it still runs. Its runtime folder
+// (where the one-copy lock lives) and configuration folder are the install's own, so tests running
+// side by side never see each other's copies. DISPLAY is this process's; `environment` replaces or
+// adds more. What it writes to standard error is kept (Errors()).
+class SaverProcess : public testsupport::ChildProcess {
 public:
-    // Starts the installed program with the given command-line words, DISPLAY as in this process. Its
-    // runtime folder (where the one-copy lock lives) and configuration folder are the install's own, so
-    // tests running side by side never see each other's copies. `environment` replaces or adds more.
     SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment = {});
-    ~SaverProcess(); // kills the process if it still runs
-    SaverProcess(const SaverProcess&) = delete;
-    SaverProcess& operator=(const SaverProcess&) = delete;
-
-    int Pid() const { return m_pid; }
-    bool Running();
-    // The exit code once the process ended within `timeout`; nullopt if it still runs.
-    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-    void Kill(int signal);
-    std::string StandardError() const; // what the program wrote to standard error so far
-    double CpuSeconds() const;          // user and system time the process has used so far
-
-private:
-    int m_pid = -1;
-    std::optional<int> m_exitCode;
-    std::string m_stderrPath;
+                 const testsupport::Environment& environment = {});
 };
 
 } // namespace e2e

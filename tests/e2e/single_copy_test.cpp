@@ -51,7 +51,7 @@ TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)
 {
     auto first = Start({"/s"});
     WaitForSaverWindow();
-    first->Kill(SIGKILL);
+    first->Signal(SIGKILL);
     first->WaitForExit(10s);
     auto next = Start({"/s"});
     WaitForSaverWindow();
@@ -80,7 +80,7 @@ TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpenedAndEndsWithANonzeroCode)
     const int exitCode = ExitCodeWithin(*saver, 20s);
     EXPECT_NE(exitCode, 0);
     EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_NE(saver->StandardError().find(c.said), std::string::npos) << saver->StandardError();
+    EXPECT_NE(saver->Errors().find(c.said), std::string::npos) << saver->Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(

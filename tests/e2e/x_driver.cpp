@@ -7,14 +7,10 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace e2e {
 
@@ -275,57 +271,6 @@ int XDriver::TakeButtonPresses(::Window window)
     while (XCheckTypedWindowEvent(m_display, window, ButtonPress, &event))
         ++presses;
     return presses;
-}
-
-WindowManager::WindowManager()
-{
-    m_pid = fork();
-    if (m_pid == 0) {
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    XDriver driver;
-    const Atom check = XInternAtom(driver.Connection(), "_NET_SUPPORTING_WM_CHECK", False);
-    const bool managed = driver.WaitUntil(
-        [&] {
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char* data = nullptr;
-            const bool present = XGetWindowProperty(driver.Connection(), driver.Root(), check, 0, 1, False,
-                                                    XA_WINDOW, &type, &format, &count, &after, &data) ==
-                                     Success &&
-                                 data && count == 1;
-            if (data)
-                XFree(data);
-            return present;
-        },
-        std::chrono::seconds(10));
-    // Openbox announces itself before it manages new windows: it is ready once it maps a probe window.
-    const bool mapsWindows = managed && driver.WaitUntil(
-        [&] {
-            const ::Window probe = XCreateSimpleWindow(driver.Connection(), driver.Root(), 0, 0, 1, 1, 0, 0, 0);
-            XMapWindow(driver.Connection(), probe);
-            driver.Sync();
-            const bool shown = driver.WaitUntil([&] { return driver.IsShown(probe); }, std::chrono::milliseconds(200));
-            XDestroyWindow(driver.Connection(), probe);
-            driver.Sync();
-            return shown;
-        },
-        std::chrono::seconds(10));
-    if (!mapsWindows)
-        throw std::runtime_error("openbox did not start");
-}
-
-WindowManager::~WindowManager()
-{
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
 }
 
 } // namespace e2e

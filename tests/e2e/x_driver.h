@@ -3,6 +3,7 @@
 #pragma once
 
 #include "screen_image.h"
+#include "window_manager.h"
 
 #include <chrono>
 #include <cstdint>
@@ -73,16 +74,6 @@ private:
     Display* m_display = nullptr;
 };
 
-// A real window manager on the test's display for behaviours that depend on one.
-class WindowManager {
-public:
-    WindowManager();  // starts openbox and waits until it manages the screen
-    ~WindowManager(); // ends it
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-private:
-    int m_pid = -1;
-};
+using testsupport::WindowManager;
 
 } // namespace e2e

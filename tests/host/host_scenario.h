@@ -12,6 +12,8 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using testsupport::ChildProcess;
+using testsupport::ChildResult;
 
 // Runs the test mode once with a RecordingApp and `script`; records "Run <exit code>" after Run and
 // returns that code.
@@ -65,9 +67,9 @@ inline ChildResult FinishClosingMessageBoxes(ChildProcess& child, int* boxes, st
 {
     *boxes = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline && child.Running(50ms)) {
+    while (std::chrono::steady_clock::now() < deadline && !child.WaitForExit(50ms)) {
         std::vector<unsigned long> own;
-        for (const std::string& line : child.SoFar().OutLines())
+        for (const std::string& line : testsupport::Lines(child.Output()))
             if (line.rfind("window ", 0) == 0)
                 own.push_back(std::stoul(line.substr(7)));
         if (xinput::PressReturnOnShownWindow(0ms, own))

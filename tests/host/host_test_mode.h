@@ -4,7 +4,7 @@
 // Record(), one line per event, so the parent process sees the order of events.
 #pragma once
 
-#include "child_process.h"
+#include "event_record.h"
 
 #include "host/saver_host.h"
 

@@ -1,8 +1,5 @@
 #include "host_process.h"
 
-#include "child_program.h"
-
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <fstream>
@@ -19,37 +16,15 @@ namespace fs = std::filesystem;
 
 bool RunningAsRoot() { return geteuid() == 0; }
 
-void SignalGroup(int pid, int signal)
-{
-    if (pid > 0)
-        kill(-pid, signal);
-}
-
 } // namespace
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments, const Environment& environment,
                          const std::string& log)
-    : m_pid(testsupport::StartProgram(arguments, {environment, log, log, true})), m_log(log)
+    : ChildProcess(arguments, {environment, log, log, true}), m_log(log)
 {
 }
 
-HostProcess::~HostProcess()
-{
-    SignalGroup(m_pid, SIGTERM);
-    if (!WaitForExit(std::chrono::seconds(3)))
-        SignalGroup(m_pid, SIGKILL);
-    WaitForExit(std::chrono::seconds(3));
-    SignalGroup(m_pid, SIGKILL); // whatever of the group is left
-}
-
-bool HostProcess::Running() { return !WaitForExit(std::chrono::milliseconds(0)).has_value(); }
-
-std::optional<int> HostProcess::WaitForExit(std::chrono::milliseconds timeout)
-{
-    if (!m_exitCode)
-        m_exitCode = testsupport::WaitForProgram(m_pid, timeout);
-    return m_exitCode;
-}
+HostProcess::~HostProcess() { Stop(); }
 
 std::string HostProcess::Log() const
 {

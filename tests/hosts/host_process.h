@@ -3,10 +3,9 @@
 // root it runs as the unprivileged user "nobody", as XScreenSaver insists.
 #pragma once
 
-#include "child_program.h"
+#include "child_process.h"
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,22 +13,15 @@ namespace hosts {
 
 using testsupport::Environment;
 
-class HostProcess {
+class HostProcess : public testsupport::ChildProcess {
 public:
     // `arguments` starts with the program; `environment` adds to or replaces this process's own.
     HostProcess(const std::vector<std::string>& arguments, const Environment& environment, const std::string& log);
     ~HostProcess(); // ends its whole process group: SIGTERM, then SIGKILL
-    HostProcess(const HostProcess&) = delete;
-    HostProcess& operator=(const HostProcess&) = delete;
 
-    int Pid() const { return m_pid; }
-    bool Running();
-    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-    std::string Log() const;
+    std::string Log() const; // its standard output and error so far
 
 private:
-    int m_pid = -1;
-    std::optional<int> m_exitCode;
     std::string m_log;
 };
 

@@ -1,6 +1,8 @@
 // The render states and the sprite pass of one frame, against recording doubles of the device and the
-// sprite batcher: call order, arguments, and what a failing call does to the rest of the frame.
-#include "recording_doubles.h"
+// sprite batcher: the states the picture depends on in force when the sprites are drawn (in whatever
+// order they were set), the sprites' arguments, and what a failing call does to the rest of the frame.
+#include "recording_device.h"
+#include "recording_sprite.h"
 
 #include "app/particle_saver.h"
 #include "app/status_exception.h"
@@ -8,17 +10,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
-using StateCall = CRecordingDevice::StateCall;
+using testsupport::CMemoryTexture;
+using testsupport::CRecordingDevice;
+using testsupport::CRecordingSprite;
+using testsupport::D3DCall;
+using States = std::map<D3DRENDERSTATETYPE, DWORD>;
 
-const StateCall kFrameStates[] = {
+// What the picture needs: sprites added onto the target weighted by their alpha, every pixel
+// drawn (no alpha test, no depth test or depth writes), quads rather than point sprites, and
+// colours as given (no lighting).
+const States kPictureStates = {
     {D3DRS_ALPHABLENDENABLE, TRUE},  {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_ONE},
-    {D3DRS_ALPHATESTENABLE, FALSE},  {D3DRS_POINTSPRITEENABLE, FALSE},    {D3DRS_POINTSCALEENABLE, FALSE},
-    {D3DRS_LIGHTING, FALSE},         {D3DRS_ZENABLE, D3DZB_FALSE},        {D3DRS_ZWRITEENABLE, FALSE},
-    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+    {D3DRS_ALPHATESTENABLE, FALSE},  {D3DRS_ZENABLE, D3DZB_FALSE},        {D3DRS_ZWRITEENABLE, FALSE},
+    {D3DRS_POINTSPRITEENABLE, FALSE}, {D3DRS_POINTSCALEENABLE, FALSE},    {D3DRS_LIGHTING, FALSE},
 };
 
 Particle At(float x, float y, int32_t kind)
@@ -33,6 +42,8 @@ protected:
         m_saver.m_pSprite = &m_sprite;
         m_saver.m_pTexture = &m_texture;
         m_saver.m_drawScale = 1.0;
+        // The device's states as each sprite call sees them.
+        m_sprite.m_onCall = [this](const std::string& call) { m_statesAt.push_back({call, InForce()}); };
     }
     ~ParticlePassRecording() override
     {
@@ -54,26 +65,46 @@ protected:
         }
     }
 
+    // The device's values of the states the picture needs (those never set left out).
+    States InForce() const
+    {
+        States found;
+        for (const auto& [state, value] : kPictureStates)
+            if (const std::optional<DWORD> set = m_device.RenderState(state))
+                found[state] = *set;
+        return found;
+    }
+
     CRecordingDevice m_device;
     CRecordingSprite m_sprite;
-    CStubTexture m_texture;
+    CMemoryTexture m_texture{64, 64};
     CParticleSaver m_saver;
+    std::vector<std::pair<std::string, States>> m_statesAt;
 };
 
-TEST_F(ParticlePassRecording, SetsEveryRenderStateInOrderThenDrawsOneBatch)
+TEST_F(ParticlePassRecording, ThePicturesStatesAreInForceForTheWholeBatch)
 {
     m_saver.m_particles = {At(10, 20, Red), At(30, 40, Blue)};
     RenderFrame();
-    EXPECT_THAT(m_device.m_stateCalls, ElementsAreArray(kFrameStates));
-    EXPECT_THAT(m_sprite.m_calls,
-                ElementsAre("Begin(0)", "SetTransform", "Draw", "SetTransform", "Draw", "End"));
+    EXPECT_THAT(m_sprite.m_calls, ElementsAre("Begin(0)", "SetTransform", "Draw", "SetTransform", "Draw", "End"));
+    ASSERT_EQ(m_statesAt.size(), m_sprite.m_calls.size());
+    for (const auto& [call, states] : m_statesAt)
+        EXPECT_EQ(states, kPictureStates) << "at " << call;
 }
 
-TEST_F(ParticlePassRecording, RenderStatesAreSetAgainEveryFrame)
+// Whatever changed the device's states between two frames (a dialog drawn, a reset), the next
+// frame sets them again.
+TEST_F(ParticlePassRecording, StatesChangedBetweenFramesAreSetAgain)
 {
+    m_saver.m_particles = {At(10, 20, Red)};
     RenderFrame();
+    for (const auto& [state, value] : kPictureStates)
+        m_device.SetRenderState(state, value ^ 1u);
+    m_statesAt.clear();
     RenderFrame();
-    EXPECT_EQ(m_device.m_stateCalls.size(), 2 * std::size(kFrameStates));
+    ASSERT_FALSE(m_statesAt.empty());
+    for (const auto& [call, states] : m_statesAt)
+        EXPECT_EQ(states, kPictureStates) << "at " << call;
 }
 
 TEST_F(ParticlePassRecording, EmptyPopulationStillBeginsAndEndsTheBatch)
@@ -86,15 +117,19 @@ TEST_F(ParticlePassRecording, EmptyPopulationStillBeginsAndEndsTheBatch)
 TEST_F(ParticlePassRecording, FailingRenderStateIsThrownWithItsStatusAndEndsTheFrame)
 {
     m_saver.m_particles = {At(10, 20, Red)};
-    for (size_t failing = 0; failing < std::size(kFrameStates); ++failing) {
-        SCOPED_TRACE(testing::Message() << "render state " << kFrameStates[failing].state);
-        m_device.m_stateCalls.clear();
-        m_device.m_failingCall = failing;
-        m_device.m_failure = E_FAIL + static_cast<HRESULT>(failing);
+    RenderFrame();
+    const size_t stateCalls = m_device.RenderStateCalls().size();
+    ASSERT_GE(stateCalls, kPictureStates.size());
+    for (size_t failing = 0; failing < stateCalls; ++failing) {
+        SCOPED_TRACE(testing::Message() << "render-state call " << failing);
+        m_device.ForgetRenderStates();
+        m_device.Faults().Clear();
+        const HRESULT status = E_FAIL + static_cast<HRESULT>(failing);
+        m_device.Faults().Fail(D3DCall::SetRenderState, status, 1, static_cast<int>(failing));
         m_sprite.m_calls.clear();
 
-        EXPECT_EQ(FrameStatus(), E_FAIL + static_cast<HRESULT>(failing));
-        EXPECT_EQ(m_device.m_stateCalls.size(), failing + 1);
+        EXPECT_EQ(FrameStatus(), status);
+        EXPECT_EQ(m_device.RenderStateCalls().size(), failing + 1);
         EXPECT_TRUE(m_sprite.m_calls.empty());
     }
 }
@@ -186,13 +221,14 @@ TEST_F(ParticlePassRecording, FailingCallInsideTheBatchIsThrownAfterEndingTheBat
     m_saver.m_particles = {At(10, 20, Red), At(30, 40, Green), At(50, 60, Blue)};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.failing);
-        m_sprite = CRecordingSprite();
-        m_sprite.m_failingCall = c.failing;
-        m_sprite.m_failingOccurrence = 1;
-        m_sprite.m_failure = D3DERR_DEVICELOST;
+        CRecordingSprite sprite;
+        m_saver.m_pSprite = &sprite;
+        sprite.m_failingCall = c.failing;
+        sprite.m_failingOccurrence = 1;
+        sprite.m_failure = D3DERR_DEVICELOST;
 
         EXPECT_EQ(FrameStatus(), D3DERR_DEVICELOST);
-        EXPECT_EQ(m_sprite.m_calls, c.calls);
+        EXPECT_EQ(sprite.m_calls, c.calls);
     }
 }
 
@@ -213,8 +249,9 @@ TEST_F(ParticlePassRecording, MissingTextureOrSpriteDrawsNothing)
 
     m_saver.m_pTexture = &m_texture;
     m_saver.m_pSprite = nullptr;
+    m_device.ForgetRenderStates();
     EXPECT_EQ(FrameStatus(), S_OK);
-    EXPECT_EQ(m_device.m_stateCalls.size(), 2 * std::size(kFrameStates));
+    EXPECT_EQ(InForce(), kPictureStates);
 }
 
 } // namespace

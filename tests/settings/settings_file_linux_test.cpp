@@ -1,5 +1,6 @@
 // The settings record against a real INI file on Linux: file names without an extension, paths
 // beyond the buffers, a folder the program may not write, the process locale.
+#include "child_process.h"
 #include "comma_locale.h"
 #include "settings_file_fixture.h"
 
@@ -9,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 #include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace settingstest {
@@ -175,16 +174,13 @@ TEST_F(SettingsFileTest, ASaveThroughALinkWritesTheFileItPointsTo)
 TEST_F(SettingsFileTest, ASaveCutShortLeavesTheOldFileOrTheNewOne)
 {
     std::mt19937 random(20);
+    testsupport::ChildOptions options;
+    options.environment = {{"XDG_CONFIG_HOME", m_config}};
     for (int run = 0; run < 25; ++run) {
-        const pid_t saver = fork();
-        if (saver == 0) {
-            setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
-            execl(m_probe.c_str(), m_probe.c_str(), "save-forever", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 40000));
-        kill(saver, SIGKILL);
-        waitpid(saver, nullptr, 0);
+        {
+            testsupport::ChildProcess saver({m_probe, "save-forever"}, options);
+            std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 40000));
+        } // killed here
         const std::string text = CTempFolder::Read(IniPath().string());
         if (text.empty())
             continue; // killed before its first save

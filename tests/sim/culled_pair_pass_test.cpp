@@ -2,7 +2,7 @@
 // for bit: same particles, same random state.
 #include "heap_allocation_count.h"
 #include "particle_bits.h"
-#include "lockstep_frame.h"
+#include "pair_pass_sweep.h"
 #include "world_replay.h"
 
 #include "sim/frame_time.h"
@@ -35,50 +35,6 @@ TEST(CulledPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
     EXPECT_EQ(world.particles.size(), 3000u);
 }
 
-struct SweepCase {
-    const char* name;
-    uint32_t seed;
-    int frames;
-    int32_t particleCount;
-    int32_t spaceSize;
-    uint32_t backBufferWidth;
-    uint32_t backBufferHeight;
-    std::size_t plainLoopBelow; // the culled pass's own threshold; 0 forces the grid
-    bool expectBursts;          // dense enough that fusions and bursts must have happened
-};
-
-void PrintTo(const SweepCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-// Runs the world's frames through the plain loop and through the culled pass (with the given
-// candidate scan, or the one the processor gets), checking after each frame that both left the same
-// particles and the same random state.
-void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
-{
-    std::mt19937 script(c.seed);
-    ReplayWorld reference, culled;
-    CCulledPairPass pass(c.plainLoopBelow);
-    if (path)
-        pass.UseCandidateScan(*path);
-    ReplayFrame frame{c.particleCount, c.spaceSize, c.backBufferWidth, c.backBufferHeight, 0.5f};
-    SweepTally tally;
-
-    for (int f = 0; f < c.frames; ++f) {
-        // Age the population quickly at first, then vary the frame time and now and then the
-        // settings, as the settings dialog would.
-        frame.elapsedTime = f < 20 ? 0.5f : kSweepElapsedTimes[script() % std::size(kSweepElapsedTimes)];
-        if (f > 0 && script() % 97 == 0)
-            frame.particleCount = std::max<int32_t>(0, c.particleCount + static_cast<int32_t>(script() % 201) - 100);
-        if (f > 0 && script() % 113 == 0)
-            frame.spaceSize = c.spaceSize * (80 + static_cast<int32_t>(script() % 41)) / 100;
-        const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
-        ASSERT_NO_FATAL_FAILURE(AdvanceInLockstep(reference, culled, frame, frameSeed, pass, f, tally));
-    }
-    ExpectEventsMet(tally, c.expectBursts);
-}
-
 class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
@@ -90,14 +46,9 @@ TEST_P(CulledPassSweep, MatchesThePlainLoopAfterEveryFrame)
 // lists, fusions and bursts (the sweep above covers the default one on every world).
 TEST(CulledPassScanPaths, EveryPathMatchesThePlainLoop)
 {
-    const SweepCase worlds[] = {{"DenseSmallSpace", 5, 150, 300, 200, 1024, 768, 0, true},
-                                {"ThousandDense", 10, 80, 1000, 400, 1280, 1024, 0, true},
-                                {"FiveThousandDense", 13, 30, 5000, 600, 800, 600, 0, true}};
-    for (CandidateScanPath path : AvailableCandidateScanPaths())
-        for (const SweepCase& world : worlds) {
-            SCOPED_TRACE(testing::Message() << CandidateScanPathName(path) << " " << world.name);
-            ExpectSweepMatches(world, &path);
-        }
+    ExpectEveryScanPathMatches({{"DenseSmallSpace", 5, 150, 300, 200, 1024, 768, CulledPass(), true},
+                                {"ThousandDense", 10, 80, 1000, 400, 1280, 1024, CulledPass(), true},
+                                {"FiveThousandDense", 13, 30, 5000, 600, 800, 600, CulledPass(), true}});
 }
 
 #if SPARKDRIFT_VECTOR_PATHS
@@ -141,28 +92,23 @@ TEST(CulledPairPass, BuffersStayWithinAFewTimesTheParticleArray)
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info)
-{
-    return info.param.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Worlds, CulledPassSweep,
-    ::testing::Values(SweepCase{"Empty", 1, 30, 0, 1000, 1920, 1080, 0, false},
-                      SweepCase{"Few", 2, 300, 5, 200, 1920, 1080, 0, false},
-                      SweepCase{"Preview", 3, 400, 32, 320, 152, 112, 0, false},
-                      SweepCase{"DenseHundred", 4, 400, 100, 150, 1024, 768, 0, true},
-                      SweepCase{"DenseSmallSpace", 5, 400, 300, 200, 1024, 768, 0, true},
-                      SweepCase{"Portrait", 6, 300, 400, 300, 1080, 1920, 0, true},
-                      SweepCase{"Wide", 7, 300, 600, 500, 3440, 1440, 0, true},
-                      SweepCase{"DefaultThreshold", 8, 300, 60, 250, 1920, 1080, CCulledPairPass::kDefaultPlainLoopBelow,
-                                true},
-                      SweepCase{"Thousand", 9, 300, 1000, 1000, 1920, 1080, 0, true},
-                      SweepCase{"ThousandDense", 10, 300, 1000, 400, 1280, 1024, 0, true},
-                      SweepCase{"TwoThousandLargeSpace", 11, 200, 2000, 3000, 1920, 1080, 0, true},
-                      SweepCase{"FiveThousand", 12, 100, 5000, 1500, 1920, 1080, 0, true},
-                      SweepCase{"FiveThousandDense", 13, 100, 5000, 600, 800, 600, 0, true}),
-    CaseName);
+    ::testing::Values(SweepCase{"Empty", 1, 30, 0, 1000, 1920, 1080, CulledPass(), false},
+                      SweepCase{"Few", 2, 300, 5, 200, 1920, 1080, CulledPass(), false},
+                      SweepCase{"Preview", 3, 400, 32, 320, 152, 112, CulledPass(), false},
+                      SweepCase{"DenseHundred", 4, 400, 100, 150, 1024, 768, CulledPass(), true},
+                      SweepCase{"DenseSmallSpace", 5, 400, 300, 200, 1024, 768, CulledPass(), true},
+                      SweepCase{"Portrait", 6, 300, 400, 300, 1080, 1920, CulledPass(), true},
+                      SweepCase{"Wide", 7, 300, 600, 500, 3440, 1440, CulledPass(), true},
+                      SweepCase{"DefaultThreshold", 8, 300, 60, 250, 1920, 1080,
+                                CulledPass(CCulledPairPass::kDefaultPlainLoopBelow), true},
+                      SweepCase{"Thousand", 9, 300, 1000, 1000, 1920, 1080, CulledPass(), true},
+                      SweepCase{"ThousandDense", 10, 300, 1000, 400, 1280, 1024, CulledPass(), true},
+                      SweepCase{"TwoThousandLargeSpace", 11, 200, 2000, 3000, 1920, 1080, CulledPass(), true},
+                      SweepCase{"FiveThousand", 12, 100, 5000, 1500, 1920, 1080, CulledPass(), true},
+                      SweepCase{"FiveThousandDense", 13, 100, 5000, 600, 800, 600, CulledPass(), true}),
+    SweepCaseName);
 
 // Many smaller worlds of assorted sizes, spaces and aspect ratios.
 std::vector<SweepCase> AssortedWorlds()
@@ -175,11 +121,11 @@ std::vector<SweepCase> AssortedWorlds()
     for (uint32_t k = 0; k < std::size(names); ++k) {
         const int32_t count = static_cast<int32_t>(40 + (k * 389) % 1500);
         cases.push_back(SweepCase{names[k], 100 + k, 200, count, spaces[k % std::size(spaces)],
-                                  sizes[k % std::size(sizes)][0], sizes[k % std::size(sizes)][1], 0, false});
+                                  sizes[k % std::size(sizes)][0], sizes[k % std::size(sizes)][1], CulledPass(), false});
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Assorted, CulledPassSweep, ::testing::ValuesIn(AssortedWorlds()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Assorted, CulledPassSweep, ::testing::ValuesIn(AssortedWorlds()), SweepCaseName);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Outer particles with long candidate lists, which the culled pass visits as a batch (velocity
 // changes worked out ahead, applied in order): every boundary distance, ages around 2, all kinds,
 // signed zeros and odd time steps, against the plain loop bit for bit.
-#include "both_pair_passes.h"
+#include "every_pair_pass.h"
 
 #include "sim/outer_pair_batch.h"
 
@@ -52,7 +52,7 @@ TEST(LongVisit, BoundaryCrowdsMatchThePlainLoop)
             for (uint32_t seed = 0; seed < 4; ++seed)
                 for (double dt : timeSteps) {
                     SCOPED_TRACE(testing::Message() << "kind " << kind << " age " << age << " seed " << seed << " dt " << dt);
-                    RunBothPairPasses(Crowd(kind, age, seed), dt);
+                    RunEveryPairPass(Crowd(kind, age, seed), dt);
                 }
 }
 
@@ -63,7 +63,7 @@ TEST(LongVisit, OddTimeStepsMatchThePlainLoop)
     for (double dt : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                       std::numeric_limits<double>::quiet_NaN(), 1e308, -0.016})
         for (int32_t kind : {Red, Yellow, White})
-            RunBothPairPasses(Crowd(kind, 3.0, 1), dt);
+            RunEveryPairPass(Crowd(kind, 3.0, 1), dt);
 }
 
 TEST(LongVisit, AttractionWithoutSwirlKeepsASignedZero)
@@ -78,7 +78,7 @@ TEST(LongVisit, AttractionWithoutSwirlKeepsASignedZero)
     }
     crowd.push_back(Particle{505.0f, 400.0f, 0.0f, 0.0f, 3.0, Green});
     crowd.push_back(Particle{500.0f, 400.0f, -0.0f, -0.0f, 3.0, Red});
-    const std::vector<Particle> after = RunBothPairPasses(crowd, -0.016);
+    const std::vector<Particle> after = RunEveryPairPass(crowd, -0.016);
     EXPECT_TRUE(std::signbit(after.back().vy));
 }
 
@@ -89,7 +89,7 @@ TEST(LongVisit, DenseMatureWhitesBurstInTheMiddleOfLongLists)
     std::vector<Particle> whites;
     for (int k = 0; k < 60; ++k)
         whites.push_back(Particle{position(random), position(random), 1.0f, -1.0f, 2.5, k % 3 == 0 ? White : Red});
-    RunBothPairPasses(whites, 0.05);
+    RunEveryPairPass(whites, 0.05);
 }
 
 } // namespace

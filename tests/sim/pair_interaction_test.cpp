@@ -1,4 +1,4 @@
-#include "both_pair_passes.h"
+#include "every_pair_pass.h"
 
 #include "sim/pair_interaction.h"
 
@@ -54,7 +54,7 @@ TEST_P(PairRules, DecideFusionAttractionRepulsionOrNothing)
     const PairCase& c = GetParam();
     const std::vector<Particle> start{Particle{c.distance, 0.0f, 0.0f, 0.0f, c.ageB, c.kindB},
                                       Particle{0.0f, 0.0f, 0.0f, 0.0f, c.ageA, c.kindA}};
-    const std::vector<Particle> after = RunBothPairPasses(start, 0.016);
+    const std::vector<Particle> after = RunEveryPairPass(start, 0.016);
     EXPECT_EQ(Observe(after), c.outcome);
     if (c.outcome == Outcome::Fuse) {
         EXPECT_EQ(after[0].kind, c.fusedKind);
@@ -98,7 +98,7 @@ TEST(PairRules, AttractionSwirlAndDragRoundAfterEveryUpdate)
 {
     // Red at the origin, Green 20 to the right, both at rest; dt 0.1: k 2.5, L 36 (floored), c 1.5, f 0.9.
     const std::vector<Particle> after =
-        RunBothPairPasses({Particle{20.0f, 0.0f, 0.0f, 0.0f, kMature, Green}, Particle{0.0f, 0.0f, 0.0f, 0.0f, kMature, Red}},
+        RunEveryPairPass({Particle{20.0f, 0.0f, 0.0f, 0.0f, kMature, Green}, Particle{0.0f, 0.0f, 0.0f, 0.0f, kMature, Red}},
                           0.1);
     const double ax = 2.5 * 20.0 / 6.0;
     const double sy = 1.5 * 2.5 * 20.0 / 36.0;
@@ -114,7 +114,7 @@ TEST(PairRules, RepulsionIsTenfoldBelowThirtyTwo)
 {
     // Two mature Reds 30 apart, A moving: w = 4 * -25 / sqrt(14) * 0.1, times 10 as L < 32.
     const std::vector<Particle> after =
-        RunBothPairPasses({Particle{30.0f, 0.0f, 0.0f, 0.0f, kMature, Red}, Particle{0.0f, 0.0f, 1.5f, -2.0f, kMature, Red}},
+        RunEveryPairPass({Particle{30.0f, 0.0f, 0.0f, 0.0f, kMature, Red}, Particle{0.0f, 0.0f, 1.5f, -2.0f, kMature, Red}},
                           0.1);
     const double w = 10 * ((2.0 + 2.0) * (-25) / std::sqrt(30.0 - 16) * 0.1);
     EXPECT_EQ(after[1].vx, F(1.5f + 30.0f * w / 30.0));
@@ -126,7 +126,7 @@ TEST(PairRules, RepulsionIsTenfoldBelowThirtyTwo)
 TEST(PairRules, NewbornAgainstMatureGetsHalfThePush)
 {
     const auto pushOnA = [](double ageA) {
-        return RunBothPairPasses({Particle{30.0f, 0.0f, 0.0f, 0.0f, kMature, Red},
+        return RunEveryPairPass({Particle{30.0f, 0.0f, 0.0f, 0.0f, kMature, Red},
                                   Particle{0.0f, 0.0f, 0.0f, 0.0f, ageA, Red}},
                                  0.016)[1]
             .vx;
@@ -139,14 +139,14 @@ TEST(PairRules, NewbornAgainstMatureGetsHalfThePush)
 TEST(PairRules, TwoNewbornsDoNotPush)
 {
     const std::vector<Particle> after =
-        RunBothPairPasses({Particle{10.0f, 0.0f, 1.0f, 2.0f, 0.0, Red}, Particle{0.0f, 0.0f, 3.0f, 4.0f, 0.0, Red}}, 0.1);
+        RunEveryPairPass({Particle{10.0f, 0.0f, 1.0f, 2.0f, 0.0, Red}, Particle{0.0f, 0.0f, 3.0f, 4.0f, 0.0, Red}}, 0.1);
     EXPECT_EQ(after[0].vx, 1.0f);
     EXPECT_EQ(after[1].vx, 3.0f);
 }
 
 TEST(PairRules, CoincidentNonBondingParticlesGetNoPush)
 {
-    const std::vector<Particle> after = RunBothPairPasses(
+    const std::vector<Particle> after = RunEveryPairPass(
         {Particle{5.0f, 5.0f, 1.0f, 2.0f, kMature, Red}, Particle{5.0f, 5.0f, 3.0f, 4.0f, kMature, Red}}, 0.1);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].vx, 1.0f);

@@ -1,6 +1,6 @@
 // The visiting order of the pair pass across fusions (indices shift) and bursts (two removed, six
-// appended), checked through both the plain and the culled pass.
-#include "both_pair_passes.h"
+// appended), checked through the plain loop and every faster pass.
+#include "every_pair_pass.h"
 
 #include "sim/culled_pair_pass.h"
 #include "sim/pair_interaction.h"
@@ -25,7 +25,7 @@ TEST(PairOrder, FusionSurvivorIsPairedAgainWithItsNewKind)
 {
     // (2, 1): Red and Blue 45 apart do nothing. (2, 0): Red and Green touch and fuse into Yellow,
     // which moves to index 1 and meets the Blue again: now Yellow + Blue, which attract at 45.
-    const std::vector<Particle> after = RunBothPairPasses(
+    const std::vector<Particle> after = RunEveryPairPass(
         {Make(101.0f, 100.0f, Green), Make(145.0f, 100.0f, Blue), Make(100.0f, 100.0f, Red)}, 0.1);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].kind, Blue);
@@ -38,7 +38,7 @@ TEST(PairOrder, FusionSurvivorIsPairedAgainWithItsNewKind)
 TEST(PairOrder, FusionAtTheBottomOfTheArray)
 {
     const std::vector<Particle> after =
-        RunBothPairPasses({Make(10.0f, 10.0f, Cyan), Make(11.0f, 10.0f, Red), Make(500.0f, 300.0f, Blue)}, 0.1);
+        RunEveryPairPass({Make(10.0f, 10.0f, Cyan), Make(11.0f, 10.0f, Red), Make(500.0f, 300.0f, Blue)}, 0.1);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].kind, White);
     EXPECT_EQ(after[0].x, 11.0f) << "the outer particle survives";
@@ -51,7 +51,7 @@ TEST(PairOrder, BurstOfTwoWhitesMakesSixPrimariesAtTheEnd)
                                     Make(101.0f, 100.0f, White, kMature, 4.0f, 6.0f),
                                     Make(100.0f, 100.0f, White, kMature, 2.0f, 4.0f)};
     const double dt = 0.016;
-    RunBothPairPasses(particles, dt); // leaves the random state seeded as both passes started
+    RunEveryPairPass(particles, dt); // leaves the random state seeded as every pass started
     const int r[12] = {std::rand() % 1000, std::rand() % 1000, std::rand() % 1000, std::rand() % 1000,
                        std::rand() % 1000, std::rand() % 1000, std::rand() % 1000, std::rand() % 1000,
                        std::rand() % 1000, std::rand() % 1000, std::rand() % 1000, std::rand() % 1000};
@@ -80,7 +80,7 @@ TEST(PairOrder, BurstOfTwoWhitesMakesSixPrimariesAtTheEnd)
 TEST(PairOrder, AfterABurstOfTheLastParticleTheFirstNewOneIsTheNextOuter)
 {
     // The Green sits on the midpoint; the first new particle (age 0.1, so not mature) repels it.
-    const std::vector<Particle> after = RunBothPairPasses(
+    const std::vector<Particle> after = RunEveryPairPass(
         {Make(100.5f, 110.0f, Green), Make(101.0f, 100.0f, White), Make(100.0f, 100.0f, White)}, 0.1);
     ASSERT_EQ(after.size(), 7u);
     EXPECT_NE(after[0].vy, 0.0f) << "the first new particle was not paired with the Green";
@@ -95,7 +95,7 @@ TEST(PairOrder, FirstNewParticleFindsItsNeighboursWhereverItLands)
     // below it lies in another cell row and must be repelled in every case.
     for (int k = 0; k <= 40; ++k) {
         const float mx = 90.0f + 0.5f * k;
-        const std::vector<Particle> after = RunBothPairPasses(
+        const std::vector<Particle> after = RunEveryPairPass(
             {Make(mx, 150.0f, Green), Make(mx + 0.5f, 120.0f, White), Make(mx - 0.5f, 120.0f, White)}, 0.1);
         ASSERT_EQ(after.size(), 7u) << k;
         EXPECT_GT(after[0].vy, 0.0f) << k;
@@ -108,7 +108,7 @@ TEST(PairOrder, AfterABurstBelowTheTopTheParticleAboveIsVisitedAgain)
     // indices 2 and 1 then leaves it at index 1, the next outer one, and it repels index 0 again.
     const std::vector<Particle> start{Make(300.0f, 300.0f, Red), Make(101.0f, 100.0f, White),
                                       Make(100.0f, 100.0f, White), Make(330.0f, 300.0f, Red)};
-    const std::vector<Particle> after = RunBothPairPasses(start, 0.1);
+    const std::vector<Particle> after = RunEveryPairPass(start, 0.1);
     ASSERT_EQ(after.size(), 8u);
 
     Particle bottom = start[0], top = start[3];
@@ -122,7 +122,7 @@ TEST(PairOrder, AfterABurstBelowTheTopTheParticleAboveIsVisitedAgain)
 
 TEST(PairOrder, BurstAtTheBottomOfTheArray)
 {
-    const std::vector<Particle> after = RunBothPairPasses(
+    const std::vector<Particle> after = RunEveryPairPass(
         {Make(100.0f, 100.0f, White), Make(100.0f, 102.0f, White), Make(120.0f, 101.0f, Blue, 1.0)}, 0.1);
     ASSERT_EQ(after.size(), 7u);
     EXPECT_EQ(after[0].kind, Blue);
@@ -138,7 +138,7 @@ TEST(PairOrder, ChainOfFusionsAndBurstsAcrossCellBorders)
             start.push_back(Make(35.0f + column * 2.5f, 40.0f + row * 2.5f, 1 << ((row + column) % 3)));
     start.push_back(Make(100.0f, 100.0f, White));
     start.push_back(Make(100.0f, 101.0f, White));
-    const std::vector<Particle> after = RunBothPairPasses(start, 0.05);
+    const std::vector<Particle> after = RunEveryPairPass(start, 0.05);
     EXPECT_LT(after.size(), start.size());
 }
 
@@ -153,7 +153,7 @@ TEST(PairOrder, CrowdsOfMatureWhitesBurstFromTheTopOfTheArray)
         for (int k = 0; k < 40; ++k)
             start.push_back(Make(place(random), place(random), random() % 4 == 0 ? 1 << (random() % 3) : White,
                                  random() % 5 == 0 ? 1.0 : kMature));
-        RunBothPairPasses(start, 0.05);
+        RunEveryPairPass(start, 0.05);
     }
 }
 
@@ -165,14 +165,14 @@ TEST(PairOrder, AttractionExactlyAtRangeAcrossCellBorders)
         start.push_back(Make(1.99f + 48.0f * k, 49.99f, 1 << (k % 2)));
         start.push_back(Make(49.99f, 1.99f + 48.0f * k, 1 << (k % 2)));
     }
-    RunBothPairPasses(start, 0.1);
+    RunEveryPairPass(start, 0.1);
 }
 
 TEST(PairOrder, PositionsOutsideTheWorldAndNonFiniteOnes)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    RunBothPairPasses({Make(-20.0f, -20.0f, Red), Make(-5.0f, -30.0f, Green), Make(1030.0f, 780.0f, Red),
+    RunEveryPairPass({Make(-20.0f, -20.0f, Red), Make(-5.0f, -30.0f, Green), Make(1030.0f, 780.0f, Red),
                        Make(1010.0f, 760.0f, Green), Make(inf, 5.0f, Red), Make(nan, 5.0f, Green),
                        Make(5.0f, -inf, Blue), Make(1e30f, 1e30f, Red), Make(1e30f, 1e30f, Green)},
                       0.1);
@@ -185,13 +185,13 @@ TEST(PairOrder, WorldExtentOnlySizesTheGrid)
     const float inf = std::numeric_limits<float>::infinity();
     const float extents[][2] = {{0.0f, 0.0f}, {-5.0f, 100.0f}, {inf, inf}, {std::nanf(""), 10.0f}, {3e38f, 3e38f}};
     for (const auto& extent : extents)
-        RunBothPairPasses(crowd, 0.1, extent[0], extent[1]);
+        RunEveryPairPass(crowd, 0.1, extent[0], extent[1]);
 }
 
 TEST(PairOrder, EmptyAndSingleParticleArrays)
 {
-    EXPECT_TRUE(RunBothPairPasses({}, 0.1).empty());
-    const std::vector<Particle> one = RunBothPairPasses({Make(1.0f, 2.0f, Red, 0.0, 3.0f, 4.0f)}, 0.1);
+    EXPECT_TRUE(RunEveryPairPass({}, 0.1).empty());
+    const std::vector<Particle> one = RunEveryPairPass({Make(1.0f, 2.0f, Red, 0.0, 3.0f, 4.0f)}, 0.1);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].vx, 3.0f);
 }
@@ -204,7 +204,7 @@ TEST(PairOrder, ZeroTimeStepStillFusesButChangesNoVelocity)
                                     Make(501.0f, 500.0f, Blue, kMature, 7.0f, 8.0f),
                                     Make(700.0f, 500.0f, Green, kMature, -1.0f, -2.0f),
                                     Make(701.0f, 500.0f, Red, kMature, -3.0f, -4.0f)};
-    RunBothPairPasses(particles, 0.0);
+    RunEveryPairPass(particles, 0.0);
     CCulledPairPass pass(0);
     StepParticles(particles, 0.0, 1000.0f, 750.0f, pass);
     ASSERT_EQ(particles.size(), 5u);

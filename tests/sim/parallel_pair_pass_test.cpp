@@ -1,9 +1,10 @@
 // The parallel pair pass against the plain double loop, bit for bit: hand-made populations whose
 // fusions and bursts take every path of the schedule, and many random worlds frame by frame with
 // assorted thread counts.
+#include "every_pair_pass.h"
 #include "heap_allocation_count.h"
 #include "particle_bits.h"
-#include "lockstep_frame.h"
+#include "pair_pass_sweep.h"
 #include "world_replay.h"
 
 #include "sim/pair_pass_reference.h"
@@ -71,21 +72,7 @@ class ParallelPassFixture : public ::testing::TestWithParam<FixtureCase> {};
 TEST_P(ParallelPassFixture, MatchesThePlainLoop)
 {
     const FixtureCase& c = GetParam();
-    const double dt = 0.05;
-    std::vector<Particle> reference = c.particles;
-    std::srand(5);
-    PairPassReference(reference, dt);
-    const int referenceNext = std::rand();
-    ASSERT_EQ(reference.size(), c.sizeAfter);
-
-    for (unsigned threads : {1u, 2u, 3u}) {
-        std::vector<Particle> parallel = c.particles;
-        CParallelPairPass pass(threads);
-        std::srand(5);
-        pass.Run(parallel, dt, 1000.0f, 750.0f);
-        EXPECT_EQ(std::rand(), referenceNext) << threads << " threads";
-        EXPECT_EQ(FirstDifference(parallel, reference), -1) << threads << " threads";
-    }
+    EXPECT_EQ(RunEveryPairPass(c.particles, 0.05).size(), c.sizeAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Populations, ParallelPassFixture, ::testing::ValuesIn(Fixtures()),
@@ -167,40 +154,6 @@ TEST(ParallelSaverPairPass, MatchesThePlainLoopAcrossTheThreshold)
     }
 }
 
-struct SweepCase {
-    const char* name;
-    uint32_t seed;
-    int frames;
-    int32_t particleCount;
-    int32_t spaceSize;
-    unsigned threads;
-    bool expectBursts; // dense enough that fusions and bursts must have happened
-};
-
-void PrintTo(const SweepCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-// The world's frames through the plain loop and the parallel pass, in lockstep. path, when given,
-// is the candidate scan the pass is told to use.
-void ExpectSweepMatches(const SweepCase& c, const CandidateScanPath* path)
-{
-    std::mt19937 script(c.seed);
-    ReplayWorld reference, parallel;
-    CParallelPairPass pass(c.threads);
-    if (path)
-        pass.UseCandidateScan(*path);
-    ReplayFrame frame{c.particleCount, c.spaceSize, 1920, 1080, 0.5f};
-    SweepTally tally;
-    for (int f = 0; f < c.frames; ++f) {
-        frame.elapsedTime = f < 20 ? 0.5f : kSweepElapsedTimes[script() % std::size(kSweepElapsedTimes)];
-        const unsigned frameSeed = c.seed * 7919u + static_cast<unsigned>(f);
-        ASSERT_NO_FATAL_FAILURE(AdvanceInLockstep(reference, parallel, frame, frameSeed, pass, f, tally));
-    }
-    ExpectEventsMet(tally, c.expectBursts);
-}
-
 class ParallelPassSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
@@ -212,27 +165,23 @@ TEST_P(ParallelPassSweep, MatchesThePlainLoopAfterEveryFrame)
 // lists, fusions and bursts (the sweep covers the default one on every world).
 TEST(ParallelPassScanPaths, EveryPathMatchesThePlainLoop)
 {
-    const SweepCase worlds[] = {{"DenseSmallSpace", 6, 150, 300, 200, 2, true},
-                                {"ThousandDense", 8, 80, 1000, 400, 3, true},
-                                {"FiveThousandDense", 10, 30, 5000, 600, 1, true}};
-    for (CandidateScanPath path : AvailableCandidateScanPaths())
-        for (const SweepCase& world : worlds) {
-            SCOPED_TRACE(testing::Message() << CandidateScanPathName(path) << " " << world.name);
-            ExpectSweepMatches(world, &path);
-        }
+    ExpectEveryScanPathMatches({{"DenseSmallSpace", 6, 150, 300, 200, 1920, 1080, ParallelPass(2), true},
+                                {"ThousandDense", 8, 80, 1000, 400, 1920, 1080, ParallelPass(3), true},
+                                {"FiveThousandDense", 10, 30, 5000, 600, 1920, 1080, ParallelPass(1), true}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, ParallelPassSweep,
-    ::testing::Values(SweepCase{"Empty", 1, 20, 0, 1000, 2, false}, SweepCase{"Two", 2, 200, 2, 100, 2, false},
-                      SweepCase{"Few", 3, 300, 5, 200, 3, false},
-                      SweepCase{"DenseHundred", 4, 300, 100, 150, 2, true},
-                      SweepCase{"DenseHundredOneThread", 5, 300, 100, 150, 1, true},
-                      SweepCase{"DenseSmallSpace", 6, 300, 300, 200, 4, true},
-                      SweepCase{"Thousand", 7, 200, 1000, 1000, 2, true},
-                      SweepCase{"ThousandDense", 8, 200, 1000, 400, 3, true},
-                      SweepCase{"TwoThousandLargeSpace", 9, 100, 2000, 3000, 8, false},
-                      SweepCase{"FiveThousandDense", 10, 60, 5000, 600, 4, true}),
-    [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SweepCase{"Empty", 1, 20, 0, 1000, 1920, 1080, ParallelPass(2), false},
+                      SweepCase{"Two", 2, 200, 2, 100, 1920, 1080, ParallelPass(2), false},
+                      SweepCase{"Few", 3, 300, 5, 200, 1920, 1080, ParallelPass(3), false},
+                      SweepCase{"DenseHundred", 4, 300, 100, 150, 1920, 1080, ParallelPass(2), true},
+                      SweepCase{"DenseHundredOneThread", 5, 300, 100, 150, 1920, 1080, ParallelPass(1), true},
+                      SweepCase{"DenseSmallSpace", 6, 300, 300, 200, 1920, 1080, ParallelPass(4), true},
+                      SweepCase{"Thousand", 7, 200, 1000, 1000, 1920, 1080, ParallelPass(2), true},
+                      SweepCase{"ThousandDense", 8, 200, 1000, 400, 1920, 1080, ParallelPass(3), true},
+                      SweepCase{"TwoThousandLargeSpace", 9, 100, 2000, 3000, 1920, 1080, ParallelPass(8), false},
+                      SweepCase{"FiveThousandDense", 10, 60, 5000, 600, 1920, 1080, ParallelPass(4), true}),
+    SweepCaseName);
 
 } // namespace

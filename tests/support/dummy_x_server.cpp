@@ -1,9 +1,7 @@
 #include "dummy_x_server.h"
 
+#include <chrono>
 #include <stdexcept>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -78,18 +76,9 @@ void DummyXServer::Xrandr(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> words{"xrandr", "-display", Display()};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp("xrandr", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("xrandr failed on the dummy server");
+    ChildProcess xrandr(words);
+    if (xrandr.WaitForExit(std::chrono::seconds(60)) != 0)
+        throw std::runtime_error("xrandr failed on the dummy server: " + xrandr.Errors());
 }
 
 } // namespace testsupport

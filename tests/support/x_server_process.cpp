@@ -1,12 +1,9 @@
 #include "x_server_process.h"
 
-#include <csignal>
+#include <chrono>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -30,18 +27,6 @@ std::string ReadDisplayNumber(int fd, int startSeconds)
     }
 }
 
-void EndProcess(int pid)
-{
-    kill(pid, SIGTERM);
-    for (int waited = 0; waited < 200; ++waited) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 } // namespace
 
 XServerProcess::XServerProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -52,40 +37,23 @@ XServerProcess::XServerProcess(const std::string& program, const std::vector<std
         throw std::runtime_error("pipe failed");
     std::vector<std::string> words{program, "-displayfd", std::to_string(pipeFds[1])};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    m_pid = fork();
-    if (m_pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a test program that is killed
-        close(pipeFds[0]);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    if (m_pid < 0) {
-        close(pipeFds[0]);
-        throw std::runtime_error("fork failed");
-    }
     try {
+        m_server = std::make_unique<ChildProcess>(words, ChildOptions{{}, "/dev/null", "/dev/null"});
+        close(pipeFds[1]); // the server's alone now: the read ends when it dies
+        pipeFds[1] = -1;
         m_display = ":" + ReadDisplayNumber(pipeFds[0], startSeconds);
     } catch (...) {
         close(pipeFds[0]);
-        EndProcess(m_pid);
-        throw;
+        if (pipeFds[1] >= 0)
+            close(pipeFds[1]);
+        throw; // the server, if any, ends with m_server
     }
     close(pipeFds[0]);
 }
 
 XServerProcess::~XServerProcess()
 {
-    if (m_pid > 0)
-        EndProcess(m_pid);
+    m_server->Stop(std::chrono::seconds(2));
 }
 
 } // namespace testsupport

@@ -1,6 +1,9 @@
 // Starts an X server program that reports its display number on a pipe (-displayfd), and ends it.
 #pragma once
 
+#include "child_process.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ public:
     const std::string& Display() const { return m_display; } // ":N"
 
 private:
-    int m_pid = -1;
+    std::unique_ptr<ChildProcess> m_server;
     std::string m_display;
 };
 

@@ -1,5 +1,6 @@
 // The private-profile functions on real files in a temporary folder.
 #include "bytes_read.h"
+#include "child_process.h"
 #include "temp_folder.h"
 
 #include <windows.h>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -15,7 +18,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -172,20 +174,16 @@ struct ChildWriteResult {
 template <typename Write>
 ChildWriteResult InChild(Write write)
 {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    testsupport::ChildProcess child([&] {
         const ChildWriteResult result = write();
-        [[maybe_unused]] const ssize_t n = ::write(fds[1], &result, sizeof result);
-        _exit(0);
-    }
-    close(fds[1]);
+        return ::write(STDOUT_FILENO, &result, sizeof result) == sizeof result ? 0 : 1;
+    });
+    EXPECT_EQ(child.WaitForExit(std::chrono::seconds(20)), 0);
+    const std::string bytes = child.Output();
     ChildWriteResult result{-1, 0};
-    EXPECT_EQ(read(fds[0], &result, sizeof result), static_cast<ssize_t>(sizeof result));
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
+    EXPECT_EQ(bytes.size(), sizeof result);
+    if (bytes.size() == sizeof result)
+        std::memcpy(&result, bytes.data(), sizeof result);
     return result;
 }
 
@@ -330,16 +328,12 @@ TEST_F(ProfileFileKinds, AFifoReadsAsNoFileWithoutBlockingAndIsNeverReplaced)
 {
     const std::string fifo = MakeFifo("fifo.ini");
     // A read that blocked would never return: the child is given two seconds.
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(2);
+    testsupport::ChildProcess child([&] {
         char buffer[16];
         GetPrivateProfileStringA("A", "x", "none", buffer, sizeof buffer, fifo.c_str());
-        _exit(std::string(buffer) == "none" && GetPrivateProfileIntA("A", "x", 5, fifo.c_str()) == 5 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read blocked or gave a value";
+        return std::string(buffer) == "none" && GetPrivateProfileIntA("A", "x", 5, fifo.c_str()) == 5 ? 0 : 1;
+    });
+    EXPECT_EQ(child.WaitForExit(std::chrono::seconds(2)), 0) << "the read blocked or gave a value";
     EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", fifo.c_str()));
     EXPECT_TRUE(IsFifo(fifo));
 }

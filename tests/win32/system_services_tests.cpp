@@ -1,5 +1,6 @@
 // Module path, resources, the named mutex, window classes and everything that must fail
 // cleanly without a display (this program runs with none).
+#include "child_process.h"
 #include "temp_folder.h"
 
 #include "win32/module_resource_table.h"
@@ -9,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -80,27 +82,23 @@ protected:
 
 TEST_F(NamedMutex, SecondHolderSeesAlreadyExistsUntilTheFirstIsKilled)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
+    testsupport::ChildProcess holder([] {
         HANDLE mutex = CreateMutexA(nullptr, TRUE, "Qlux");
-        const char status = mutex && GetLastError() == ERROR_SUCCESS ? 'y' : 'n';
-        [[maybe_unused]] const ssize_t n = write(ready[1], &status, 1);
+        std::puts(mutex && GetLastError() == ERROR_SUCCESS ? "held" : "refused");
+        std::fflush(stdout);
         pause();
-        _exit(0);
-    }
-    char status = 0;
-    ASSERT_EQ(read(ready[0], &status, 1), 1);
-    EXPECT_EQ(status, 'y');
+        return 0;
+    });
+    ASSERT_TRUE(holder.WaitForOutput("\n", std::chrono::seconds(20)));
+    EXPECT_EQ(holder.Output(), "held\n");
 
     HANDLE second = CreateMutexA(nullptr, TRUE, "Qlux");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_TRUE(CloseHandle(second));
 
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    holder.Signal(SIGKILL);
+    holder.WaitForExit(std::chrono::seconds(10));
     HANDLE third = CreateMutexA(nullptr, TRUE, "Qlux");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
@@ -111,8 +109,6 @@ TEST_F(NamedMutex, SecondHolderSeesAlreadyExistsUntilTheFirstIsKilled)
     EXPECT_TRUE(CloseHandle(third));
     EXPECT_FALSE(CloseHandle(third));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
-    close(ready[0]);
-    close(ready[1]);
 }
 
 TEST_F(NamedMutex, ClosingReleasesIt)
