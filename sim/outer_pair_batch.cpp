@@ -243,7 +243,7 @@ void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
 }
 
 // The velocity updates in visiting order: A's velocity carries from item to item.
-SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
+void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
 {
     Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {
