@@ -3,6 +3,7 @@
 #include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
+#include "sim/reused_buffer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,14 +12,6 @@
 #include <thread>
 
 namespace {
-
-// Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
-template <typename T>
-void EnsureSize(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.size() < size)
-        buffer.resize(size);
-}
 
 constexpr uint32_t kListChunk = 1024;
 constexpr uint32_t kNoNext = 0xffffffffu;
@@ -50,7 +43,7 @@ CParallelPairPass::CParallelPairPass(unsigned threadCount)
     : m_pool(threadCount), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back())), m_scratch(m_pool.ThreadCount())
 {
     for (Scratch& scratch : m_scratch)
-        scratch.listed.resize(kListChunk);
+        Resize(scratch.listed, kListChunk);
 }
 
 void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
@@ -124,15 +117,15 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     m_pool.Run(findCells);
 
     const std::size_t cells = m_grid.CellCount();
-    m_cellBegin.assign(cells + 1, 0);
+    Assign<uint32_t>(m_cellBegin, cells + 1, 0);
     for (std::size_t slot = 0; slot < n; ++slot)
         ++m_cellBegin[CellOfSlot(static_cast<uint32_t>(slot)) + 1];
     for (std::size_t cell = 0; cell < cells; ++cell)
         m_cellBegin[cell + 1] += m_cellBegin[cell];
 
-    m_occupiedCells.reserve(cells);
+    MakeRoom(m_occupiedCells, cells);
     m_occupiedCells.clear();
-    m_blockBegin.resize(cells + 1);
+    Resize(m_blockBegin, cells + 1);
     uint32_t total = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         m_blockBegin[cell] = total;
@@ -166,7 +159,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
 void CParallelPairPass::ChooseStrips()
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    m_columnWork.assign(stride + 1, 0);
+    Assign<uint64_t>(m_columnWork, stride + 1, 0);
     for (uint32_t cell : m_occupiedCells) {
         const uint32_t count = m_cellBegin[cell + 1] - m_cellBegin[cell];
         m_columnWork[cell % stride + 1] += uint64_t{count} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
@@ -175,7 +168,7 @@ void CParallelPairPass::ChooseStrips()
         m_columnWork[column + 1] += m_columnWork[column];
 
     const unsigned most = std::min<unsigned>(ThreadCount(), StripPartners::kMostStrips);
-    m_stripBegin.resize(most + 1);
+    Resize(m_stripBegin, most + 1);
     uint64_t low = 0;
     uint64_t high = StripWork(0, stride);
     while (low < high) {
@@ -232,10 +225,10 @@ unsigned CParallelPairPass::CutStrips(uint64_t mostWork)
 }
 
 // The strip's share of the cell-ordered copy and of the block lists, in one walk over the
-// particles in ascending slot order: each of the strip's particles goes to its place in the copy
+// particles in ascending slot order: each of the strip's particles goes to its home in the copy
 // (a stable counting sort, so each cell's run ascends), with its strip and no removal yet, and
 // every particle is filed into the list of each occupied cell of its 3 x 3 block in the strip, so
-// every list comes out ascending, with each particle's place in its own cell's list. The places of
+// every list comes out ascending, with each particle's rank in its own cell's list. The homes of
 // the particles of the column beside the strip on either side are counted here too.
 void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Particle>& particles)
 {
@@ -248,13 +241,10 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
     const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
     // Where the counting sort puts the next particle of each cell in reach, and where the filing
     // puts the next entry of each of the strip's lists, kept apart from the other strips', which
-    // would share cache lines with them. With room to spare, so the strips' shifts from frame to
-    // frame do not allocate.
+    // would share cache lines with them.
     Scratch& scratch = m_scratch[strip];
-    if (scratch.cellFill.size() < std::size_t{rows} * reachWidth)
-        scratch.cellFill.resize(std::size_t{rows} * reachWidth * 5 / 4);
-    if (scratch.blockTop.size() < std::size_t{rows} * width)
-        scratch.blockTop.resize(std::size_t{rows} * width * 5 / 4);
+    EnsureSize(scratch.cellFill, std::size_t{rows} * reachWidth);
+    EnsureSize(scratch.blockTop, std::size_t{rows} * width);
     uint32_t* const fill = scratch.cellFill.data();
     uint32_t* const blockTop = scratch.blockTop.data();
     for (uint32_t row = 0; row < rows; ++row) {
@@ -308,7 +298,7 @@ void CParallelPairPass::FindStripClosePairs(unsigned strip)
 // Every pair closer than 3 with a mature outer particle in this cell, with the plain loop's own
 // distance arithmetic (the inner position minus the outer one): the candidate scan over the
 // block's list below the particle, for a range that surely holds them, then the exact test. The
-// inner particle is noted by its place, as the other strips may still be placing theirs.
+// inner particle is noted by its home, as the other strips may still be sorting theirs.
 void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 {
     constexpr float kSurelyCloseSquared = 16.0f;
@@ -356,7 +346,7 @@ void CParallelPairPass::IndexClosePairs(std::size_t particleCount)
     std::sort(m_closePairs.begin(), m_closePairs.end(), [](const ClosePair& a, const ClosePair& b) {
         return a.outer != b.outer ? a.outer < b.outer : a.inner > b.inner;
     });
-    m_firstClosePair.assign(particleCount, kNone);
+    Assign(m_firstClosePair, particleCount, kNone);
     for (std::size_t k = m_closePairs.size(); k-- > 0;)
         m_firstClosePair[m_closePairs[k].outer] = static_cast<uint32_t>(k);
 }
@@ -386,8 +376,8 @@ void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
 bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
 {
     const std::size_t n = particles.size();
-    m_dead.assign(n, 0);
-    m_kind.resize(n);
+    Assign<uint8_t>(m_dead, n, 0);
+    Resize(m_kind, n);
     for (std::size_t slot = 0; slot < n; ++slot)
         m_kind[slot] = particles[slot].kind;
     m_burstCount = 0;
@@ -401,10 +391,12 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         if (outer >= n)
             return false;
         const uint32_t event = FindEvent(outer);
-        const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
-        m_visits[visit] = Visit{outer, event, m_kind[outer], bursts};
+        const int32_t outerKind = m_kind[outer];
+        const PairEffect effect = event == kNone ? PairEffect::None : TouchPair(m_kind[outer], m_kind[event]);
+        const bool bursts = effect == PairEffect::Burst;
+        m_visits[visit] = Visit{outer, event, outerKind, bursts};
 
-        if (event == kNone) {
+        if (effect == PairEffect::None) {
             if (i > 1)
                 do
                     --outer;
@@ -413,14 +405,12 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         }
         MarkRemoved(event, visit);
         m_dead[event] = 1;
-        if (!bursts) {
-            m_kind[outer] |= m_kind[event];
+        if (!bursts)
             continue;
-        }
         MarkRemoved(outer, visit);
         m_dead[outer] = 1;
         ++m_burstCount;
-        m_dead.resize(m_dead.size() + kBurstParticleCount, 0);
+        Resize(m_dead, m_dead.size() + kBurstParticleCount);
         do
             ++outer;
         while (m_dead[outer]);

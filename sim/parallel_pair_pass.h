@@ -75,10 +75,10 @@ private:
 
     // Per strip (and the thread that runs it), kept between frames.
     struct alignas(64) Scratch {
-        std::vector<ClosePair> closePairs; // inner by place until indexed
+        std::vector<ClosePair> closePairs; // inner by home until indexed
         std::vector<uint32_t> cellFill;    // the strip's counting sort
         std::vector<uint32_t> blockTop;    // the strip's filing
-        std::vector<uint32_t> listed;      // a chunk of the slots the strip places, or of the visits it walks
+        std::vector<uint32_t> listed;      // a chunk of the slots the strip sorts, or of the visits it walks
         COuterPairBatch batch;
     };
 

@@ -1,20 +1,5 @@
 #include "sim/worker_pool.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-unsigned UsableProcessorCount()
-{
-#if defined(__linux__)
-    cpu_set_t processors;
-    if (sched_getaffinity(0, sizeof(processors), &processors) == 0 && CPU_COUNT(&processors) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&processors));
-#endif
-    const unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? count : 1;
-}
-
 CWorkerPool::CWorkerPool(unsigned threadCount)
 {
     if (threadCount > 1)

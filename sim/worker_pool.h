@@ -9,9 +9,6 @@
 #include <thread>
 #include <vector>
 
-// The processors this process may run on (its affinity on Linux), at least 1.
-unsigned UsableProcessorCount();
-
 class CWorkerPool {
 public:
     // threadCount counts the calling thread too; 0 and 1 both mean the caller alone.
