@@ -59,18 +59,27 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         m_serial.Run(particles, dt, worldWidth, worldHeight);
         return;
     }
+    // Everything the jobs use is sized here, on the calling thread: no job allocates.
     BuildGrid(particles, worldWidth, worldHeight);
     // Each strip sorts, files and walks its own particles on one thread, so the data a walk reads
     // is mostly in its own processor's cache.
     auto lists = [this, &particles](unsigned worker) {
         const unsigned strip = StripOfWorker(worker);
         m_scratch[strip].closePairs.clear();
+        m_scratch[strip].closePairsOverflow = false;
         if (strip >= m_stripCount)
             return;
         SortAndFileStrip(strip, particles);
         FindStripClosePairs(strip);
     };
     m_pool.Run(lists);
+    // Crowds of particles closer than 3 to each other (as where the walls stop them) make close
+    // pairs by the square of their size; past the room kept for them the frame goes to the culled
+    // pass, which needs no list of them. Nothing has changed yet.
+    if (!SizeSchedule(n)) {
+        m_serial.Run(particles, dt, worldWidth, worldHeight);
+        return;
+    }
     // The calling thread builds the schedule while the others walk what it has published so far,
     // then walks the strip with the least work.
     m_visitsReady.store(0, std::memory_order_relaxed);
@@ -152,6 +161,45 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_velocity, 2 * n);
     EnsureSize(m_visits, n);
     ChooseStrips();
+    SizeStripScratch();
+}
+
+// Each strip's counting sort and filing state, and room for the close pairs of its particles.
+void CParallelPairPass::SizeStripScratch()
+{
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    const std::size_t rows = m_grid.CellCount() / stride;
+    for (unsigned strip = 0; strip < m_stripCount; ++strip) {
+        const uint32_t first = m_stripBegin[strip];
+        const uint32_t width = m_stripBegin[strip + 1] - first;
+        const uint32_t reachFirst = first - (first > 0);
+        const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
+        Scratch& scratch = m_scratch[strip];
+        EnsureSize(scratch.cellFill, rows * reachWidth);
+        EnsureSize(scratch.blockTop, rows * width);
+        std::size_t particles = 0;
+        for (std::size_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+            particles += m_cellBegin[rowCell + first + width] - m_cellBegin[rowCell + first];
+        MakeRoom(scratch.closePairs, kClosePairsPerParticle * particles);
+    }
+}
+
+// Room for the schedule: false when a strip found more close pairs than it had room for.
+bool CParallelPairPass::SizeSchedule(std::size_t particleCount)
+{
+    std::size_t closePairs = 0;
+    for (unsigned strip = 0; strip < m_stripCount; ++strip) {
+        if (m_scratch[strip].closePairsOverflow)
+            return false;
+        closePairs += m_scratch[strip].closePairs.size();
+    }
+    MakeRoom(m_closePairs, closePairs);
+    MakeRoom(m_firstClosePair, particleCount);
+    MakeRoom(m_kind, particleCount);
+    // A burst takes two of the particles and a close pair.
+    const std::size_t bursts = std::min(closePairs, particleCount / 2);
+    MakeRoom(m_dead, particleCount + bursts * kBurstParticleCount);
+    return true;
 }
 
 // Cuts the grid's columns into at most one strip per thread, with as little work in the busiest
@@ -241,10 +289,8 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
     const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
     // Where the counting sort puts the next particle of each cell in reach, and where the filing
     // puts the next entry of each of the strip's lists, kept apart from the other strips', which
-    // would share cache lines with them.
+    // would share cache lines with them (sized by SizeStripScratch).
     Scratch& scratch = m_scratch[strip];
-    EnsureSize(scratch.cellFill, std::size_t{rows} * reachWidth);
-    EnsureSize(scratch.blockTop, std::size_t{rows} * width);
     uint32_t* const fill = scratch.cellFill.data();
     uint32_t* const blockTop = scratch.blockTop.data();
     for (uint32_t row = 0; row < rows; ++row) {
@@ -290,15 +336,17 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
 void CParallelPairPass::FindStripClosePairs(unsigned strip)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+    Scratch& scratch = m_scratch[strip];
+    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount() && !scratch.closePairsOverflow; rowCell += stride)
         for (uint32_t cell = rowCell + m_stripBegin[strip]; cell < rowCell + m_stripBegin[strip + 1]; ++cell)
-            FindClosePairs(cell, m_scratch[strip]);
+            FindClosePairs(cell, scratch);
 }
 
 // Every pair closer than 3 with a mature outer particle in this cell, with the plain loop's own
 // distance arithmetic (the inner position minus the outer one): the candidate scan over the
 // block's list below the particle, for a range that surely holds them, then the exact test. The
-// inner particle is noted by its home, as the other strips may still be sorting theirs.
+// inner particle is noted by its home, as the other strips may still be sorting theirs. A list that
+// fills the room made for it stops there, as closePairsOverflow.
 void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 {
     constexpr float kSurelyCloseSquared = 16.0f;
@@ -314,8 +362,13 @@ void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
             const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared, true);
             for (uint32_t k = 0; k < hitCount; ++k) {
                 const float d2 = hits.distanceSquared[k];
-                if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3)
-                    scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], hits.home[k]});
+                if (!(d2 < kSurelyCloseSquared && std::sqrt(d2) < 3))
+                    continue;
+                if (scratch.closePairs.size() == scratch.closePairs.capacity()) {
+                    scratch.closePairsOverflow = true;
+                    return;
+                }
+                scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], hits.home[k]});
             }
         }
     }
@@ -351,9 +404,9 @@ void CParallelPairPass::IndexClosePairs(std::size_t particleCount)
         m_firstClosePair[m_closePairs[k].outer] = static_cast<uint32_t>(k);
 }
 
-// On the calling thread, while the others walk: the schedule, published as it goes, and room for
-// the bursts' particles before anything changes. A failing allocation ends it as OutOfMemory, so
-// the pass throws with nothing changed.
+// On the calling thread, while the others walk: the schedule, published as it goes (in buffers
+// SizeSchedule made room in), and room for the bursts' particles before anything changes. A
+// failing allocation ends it as OutOfMemory, so the pass throws with nothing changed.
 void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
 {
     ScheduleState state = ScheduleState::Ready;
