@@ -1,39 +1,10 @@
 #include "sim/culled_pair_pass.h"
 
 #include "sim/pair_pass_reference.h"
+#include "sim/reused_buffer.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Makes room for size elements with an eighth more to spare, rather than the vector's doubling,
-// so that a population growing by a few particles neither reallocates every frame nor leaves the
-// buffers with twice the room they need.
-template <typename T>
-void MakeRoom(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.capacity() < size)
-        buffer.reserve(size + size / 8);
-}
-
-// Sets a reused buffer's size without giving back its room.
-template <typename T>
-void Resize(std::vector<T>& buffer, std::size_t size)
-{
-    MakeRoom(buffer, size);
-    buffer.resize(size);
-}
-
-// Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
-template <typename T>
-void EnsureSize(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.size() < size)
-        Resize(buffer, size);
-}
-
-} // namespace
 
 CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow)
     : m_plainLoopBelow(plainLoopBelow), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
@@ -64,9 +35,8 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
     }
     BuildGrid(particles, worldWidth, worldHeight);
     MakeRoom(m_dead, n + kBurstParticleCount);
-    m_dead.assign(n, 0);
-    MakeRoom(m_deadAtHome, n);
-    m_deadAtHome.assign(n, 0);
+    Assign<uint8_t>(m_dead, n, 0);
+    Assign<uint8_t>(m_deadAtHome, n, 0);
     bool anyRemoved = false;
 
     uint32_t outer = static_cast<uint32_t>(n - 1);
@@ -78,8 +48,7 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
             anyRemoved = true;
         } else if (effect == PairEffect::Burst) {
             AppendBurstParticles(particles, BurstSeedOf(ParticleAt(particles, outer), ParticleAt(particles, inner)));
-            MakeRoom(m_dead, particles.size());
-            m_dead.resize(particles.size(), 0);
+            Resize(m_dead, particles.size());
             MarkDead(outer);
             MarkDead(inner);
             anyRemoved = true;
@@ -105,8 +74,7 @@ void CCulledPairPass::BuildGrid(const std::vector<Particle>& particles, float wo
 void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particles)
 {
     const std::size_t cells = m_grid.CellCount();
-    MakeRoom(m_cellCounts, cells);
-    m_cellCounts.assign(cells, 0);
+    Assign<uint32_t>(m_cellCounts, cells, 0);
     Resize(m_cellOfSlot, particles.size());
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
         const uint32_t cell = m_grid.CellOf(particles[slot].x, particles[slot].y);

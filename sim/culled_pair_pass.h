@@ -19,9 +19,10 @@
 //
 // The pass works on a copy of the particles sorted by cell, so the particles an outer one meets lie
 // close together in memory (its 3 x 3 block is three runs of the copy); the copy goes back to the
-// array at the end. Particles made by bursts are not in the grid and stay in the array. The blocks'
-// lists are columns of position and place in the copy (12 bytes an entry); a candidate scan (see
-// candidate_scan.h) packs an outer particle's in-range candidates into a COuterPairBatch, which
+// array at the end. A particle's index in the array is its slot, its index in the copy its home.
+// Particles made by bursts are not in the grid and stay in the array. The blocks' lists are columns
+// of position and home (12 bytes an entry); a candidate scan (see candidate_scan.h) packs an outer
+// particle's in-range candidates into a COuterPairBatch, which
 // visits them in order, a fixed-size chunk at a time.
 //
 // Fusions and bursts are applied lazily: a removed particle is marked dead in its slot, burst
@@ -74,7 +75,7 @@ private:
     CCellGrid m_grid;
     uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
     std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
-    std::vector<uint32_t> m_homeOfSlot;       // place of each grid slot in the cell-ordered copy
+    std::vector<uint32_t> m_homeOfSlot;       // home of each grid slot in the cell-ordered copy
     std::vector<uint32_t> m_slotOfHome;       // and the other way round
     std::vector<Particle> m_sorted;           // the grid's particles in cell order, changed in place
     std::vector<uint32_t> m_cellCounts;       // particles per cell (with the empty ring)
@@ -82,9 +83,9 @@ private:
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
     std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
     std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
-    std::vector<uint32_t> m_candidateHome;    // and places in the cell-ordered copy
+    std::vector<uint32_t> m_candidateHome;    // and homes in the cell-ordered copy
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
-    std::vector<uint8_t> m_deadAtHome;        // the same per place in the cell-ordered copy
+    std::vector<uint8_t> m_deadAtHome;        // the same per home in the cell-ordered copy
     COuterPairBatch m_batch;                  // the outer particle's candidates within range
     CandidateScan m_scan;
 };

@@ -52,10 +52,10 @@ COuterPairBatch::COuterPairBatch()
     m_candidateDx.resize(candidates);
     m_candidateDy.resize(candidates);
     m_candidateDistanceSquared.resize(candidates);
-    m_candidatePlace.resize(candidates);
+    m_candidateHome.resize(candidates);
     m_candidateDist.resize(candidates);
     m_candidates = InRangeHits{m_candidateDx.data(), m_candidateDy.data(), m_candidateDistanceSquared.data(),
-                               m_candidatePlace.data()};
+                               m_candidateHome.data()};
     const std::size_t items = kCapacity + kItemLanes;
     m_itemVelocity.resize(items);
     m_itemOffset.resize(items);
@@ -73,7 +73,7 @@ COuterPairBatch::COuterPairBatch()
 std::size_t COuterPairBatch::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
-    return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidatePlace) +
+    return bytes(m_candidateDx) + bytes(m_candidateDy) + bytes(m_candidateDistanceSquared) + bytes(m_candidateHome) +
            bytes(m_candidateDist) + bytes(m_itemVelocity) + bytes(m_itemOffset) + bytes(m_itemDist) +
            bytes(m_itemAgeSum) + bytes(m_itemL) + bytes(m_itemAttracts) + bytes(m_attractionItems) + bytes(m_shove) + bytes(m_swirlA) + bytes(m_swirlB) +
            bytes(m_dragFactor);
@@ -81,10 +81,10 @@ std::size_t COuterPairBatch::ReservedBytes() const
 
 template <typename Partners>
 PairEffect COuterPairBatch::Visit(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
-                                  double dt, uint32_t& innerPlace)
+                                  double dt, uint32_t& innerHome)
 {
     if (candidateCount < kBatchFrom)
-        return VisitOneByOne(particles, a, candidateCount, partners, dt, innerPlace);
+        return VisitOneByOne(particles, a, candidateCount, partners, dt, innerHome);
     ComputeDistances(candidateCount);
     uint32_t endCandidate = candidateCount;
     const uint32_t itemCount = Classify(particles, a, candidateCount, partners, endCandidate);
@@ -93,32 +93,28 @@ PairEffect COuterPairBatch::Visit(const Particle* particles, Particle& a, uint32
     Apply(a, itemCount);
     if (endCandidate == candidateCount)
         return PairEffect::None;
-    innerPlace = m_candidatePlace[endCandidate];
-    const Particle& b = particles[innerPlace];
-    if (a.kind + b.kind == 2 * White)
-        return PairEffect::Burst;
-    a.kind |= b.kind;
-    return PairEffect::Fuse;
+    innerHome = m_candidateHome[endCandidate];
+    return TouchPair(a.kind, particles[innerHome].kind);
 }
 
 // A short list costs more to stage than it saves: each pair by the rules themselves.
 template <typename Partners>
 PairEffect COuterPairBatch::VisitOneByOne(const Particle* particles, Particle& a, uint32_t candidateCount,
-                                          Partners partners, double dt, uint32_t& innerPlace)
+                                          Partners partners, double dt, uint32_t& innerHome)
 {
     for (uint32_t c = 0; c < candidateCount; ++c) {
-        const uint32_t place = m_candidatePlace[c];
-        if (!partners.Meets(place))
+        const uint32_t home = m_candidateHome[c];
+        if (!partners.Meets(home))
             continue;
-        float* const velocity = partners.VelocityOf(place, m_sinkVelocity);
-        Particle b = particles[place];
+        float* const velocity = partners.VelocityOf(home, m_sinkVelocity);
+        Particle b = particles[home];
         b.vx = velocity[0];
         b.vy = velocity[1];
         const PairEffect effect = InteractPair(a, b, dt);
         velocity[0] = b.vx;
         velocity[1] = b.vy;
         if (effect != PairEffect::None) {
-            innerPlace = place;
+            innerHome = home;
             return effect;
         }
     }
@@ -143,7 +139,7 @@ uint32_t COuterPairBatch::Classify(const Particle* particles, const Particle& a,
     const bool aMature = a.age > 2;
     const double ta = a.age < 2 ? a.age : 2.0;
     // Plain pointers: the compiler cannot tell that the stores leave the buffers' own pointers alone.
-    const uint32_t* const places = m_candidatePlace.data();
+    const uint32_t* const homes = m_candidateHome.data();
     const float* const dists = m_candidateDist.data();
     const float* const dxs = m_candidateDx.data();
     const float* const dys = m_candidateDy.data();
@@ -158,11 +154,11 @@ uint32_t COuterPairBatch::Classify(const Particle* particles, const Particle& a,
     for (uint32_t c = 0; c < candidateCount; ++c) {
         // The inner particles' ages and kinds are the stage's slowest loads: ask for them early.
         if (c + kPrefetchAhead < candidateCount)
-            __builtin_prefetch(particles + places[c + kPrefetchAhead]);
-        const uint32_t place = places[c];
-        if (!partners.Meets(place))
+            __builtin_prefetch(particles + homes[c + kPrefetchAhead]);
+        const uint32_t home = homes[c];
+        if (!partners.Meets(home))
             continue;
-        const Particle* const b = particles + place;
+        const Particle* const b = particles + home;
         const float dist = dists[c];
         const bool bonds = aMature & (b->age > 2) & AreCompatible(a.kind, b->kind);
         if (bonds && dist < 3) {
@@ -173,7 +169,7 @@ uint32_t COuterPairBatch::Classify(const Particle* particles, const Particle& a,
         // vectors: the two cases mix unpredictably, so no branch here.
         const int choice = bonds;
         const double tb = b->age < 2 ? b->age : 2.0;
-        itemVelocity[itemCount] = partners.VelocityOf(place, m_sinkVelocity);
+        itemVelocity[itemCount] = partners.VelocityOf(home, m_sinkVelocity);
         itemOffset[itemCount] = Offset{{static_cast<double>(dxs[c]), static_cast<double>(dys[c])}};
         itemDist[itemCount] = dist;
         itemAgeSum[itemCount] = ta + tb;
@@ -243,7 +239,7 @@ void COuterPairBatch::ComputeSwirlsAndDrags(double dt)
 }
 
 // The velocity updates in visiting order: A's velocity carries from item to item.
-SPARKDRIFT_KEEP_LANE_ROUNDING void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
+void COuterPairBatch::Apply(Particle& a, uint32_t itemCount) const
 {
     Double2 va = LoadVelocity(a);
     for (uint32_t i = 0; i < itemCount; ++i) {

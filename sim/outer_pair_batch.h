@@ -28,18 +28,18 @@ public:
     COuterPairBatch();
 
     // The caller lists up to kCapacity candidates here in visiting order (a candidate scan's
-    // output): each one's place in the particle copy the pass works on, its offset from A
+    // output): each one's home (its index in the particle copy the pass works on), its offset from A
     // (candidate position minus A's position, as floats) and its squared distance. Candidates the
     // partners do not meet may be listed; they are skipped.
     const InRangeHits& Candidates() const { return m_candidates; }
 
     // Visits the outer particle with the first candidateCount candidates, which lie in particles,
     // as partners (see pair_partners.h) has them met and keeps their velocities. Returns the
-    // first fusion or burst, with the inner particle's place, which ends the visit; on a fusion A
+    // first fusion or burst, with the inner particle's home, which ends the visit; on a fusion A
     // has taken B's kind bits. dt must keep 25 * dt finite (see CCulledPairPass::Run).
     template <typename Partners>
     PairEffect Visit(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners, double dt,
-                     uint32_t& innerPlace);
+                     uint32_t& innerHome);
 
     // Bytes the buffers hold.
     std::size_t ReservedBytes() const;
@@ -52,7 +52,7 @@ public:
 private:
     template <typename Partners>
     PairEffect VisitOneByOne(const Particle* particles, Particle& a, uint32_t candidateCount, Partners partners,
-                             double dt, uint32_t& innerPlace);
+                             double dt, uint32_t& innerHome);
     void ComputeDistances(uint32_t candidateCount);
     template <typename Partners>
     uint32_t Classify(const Particle* particles, const Particle& a, uint32_t candidateCount, Partners partners,
@@ -65,7 +65,7 @@ private:
     std::vector<float> m_candidateDx;
     std::vector<float> m_candidateDy;
     std::vector<float> m_candidateDistanceSquared;
-    std::vector<uint32_t> m_candidatePlace;
+    std::vector<uint32_t> m_candidateHome;
     InRangeHits m_candidates;
     std::vector<float> m_candidateDist;
 

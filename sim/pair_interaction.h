@@ -38,6 +38,16 @@ inline bool AreCompatible(int32_t kindA, int32_t kindB)
     return ((sum == (kindA | kindB)) & ((kindA | kindB) != Magenta)) | (sum == 2 * White);
 }
 
+// A mature compatible pair closer than 3: two White particles burst, any other pair fuses, the
+// outer particle (A) taking the inner one's bits. Every pair pass decides this here.
+inline PairEffect TouchPair(int32_t& outerKind, int32_t innerKind)
+{
+    if (outerKind + innerKind == 2 * White)
+        return PairEffect::Burst;
+    outerKind |= innerKind;
+    return PairEffect::Fuse;
+}
+
 // Stores v + delta, formed in double, back as a float.
 inline void AddTo(float& v, double delta)
 {
@@ -107,12 +117,8 @@ inline PairEffect InteractPair(Particle& a, Particle& b, double dt)
     const float dy = b.y - a.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
     if (AreMature(a, b) && AreCompatible(a.kind, b.kind)) {
-        if (dist < 3) {
-            if (a.kind + b.kind == 2 * White)
-                return PairEffect::Burst;
-            a.kind |= b.kind;
-            return PairEffect::Fuse;
-        }
+        if (dist < 3)
+            return TouchPair(a.kind, b.kind);
         if (dist <= 48)
             AttractPair(a, b, dx, dy, dist, dt);
     } else if (dist <= 40) {

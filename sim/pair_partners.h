@@ -1,6 +1,6 @@
 // Which candidates an outer particle's visit meets, and where each one's velocity is kept (the
 // visit reads and changes it there). A visit (COuterPairBatch::Visit) takes a copy of one of
-// these, so its fields stay in registers; places are indices into the cell-ordered particle copy
+// these, so its fields stay in registers; homes are indices into the cell-ordered particle copy
 // the pass works on.
 #pragma once
 
@@ -13,11 +13,11 @@
 // Every candidate not yet removed in this pass, its velocity kStride floats after the one before.
 template <std::size_t kStride>
 struct LivePartnersEvery {
-    const uint8_t* deadAt; // per place
-    float* velocity;       // vx, vy of place 0
+    const uint8_t* deadAt; // per home
+    float* velocity;       // vx, vy of home 0
 
-    bool Meets(uint32_t place) const { return deadAt[place] == 0; }
-    float* VelocityOf(uint32_t place, float*) const { return velocity + kStride * place; }
+    bool Meets(uint32_t home) const { return deadAt[home] == 0; }
+    float* VelocityOf(uint32_t home, float*) const { return velocity + kStride * home; }
 };
 
 static_assert(sizeof(Particle) % sizeof(float) == 0 &&
@@ -40,33 +40,33 @@ struct StripPartners {
     static constexpr uint8_t kDies = 0x80; // tag bit: removed in this pass
     static constexpr uint8_t kMostStrips = kDies;
 
-    uint8_t* tagAt;          // per place: its strip, plus kDies (which the schedule may be adding)
-    const uint8_t* deadAt;   // per place of the strip's own particles: removed so far
-    const uint32_t* deathAt; // per place: the visit that removes it, where it has kDies
-    float* velocity;         // per place of the strip's own particles: vx, vy
+    uint8_t* tagAt;          // per home: its strip, plus kDies (which the schedule may be adding)
+    const uint8_t* deadAt;   // per home of the strip's own particles: removed so far
+    const uint32_t* deathAt; // per home: the visit that removes it, where it has kDies
+    float* velocity;         // per home of the strip's own particles: vx, vy
     uint8_t strip;
     uint32_t visit = 0;
     bool outerOwned = false;
 
-    uint8_t TagOf(uint32_t place) const
+    uint8_t TagOf(uint32_t home) const
     {
-        return std::atomic_ref<uint8_t>(tagAt[place]).load(std::memory_order_acquire);
+        return std::atomic_ref<uint8_t>(tagAt[home]).load(std::memory_order_acquire);
     }
 
-    bool Owns(uint32_t place) const { return (TagOf(place) & ~kDies) == strip; }
+    bool Owns(uint32_t home) const { return (TagOf(home) & ~kDies) == strip; }
 
-    bool Meets(uint32_t place) const
+    bool Meets(uint32_t home) const
     {
-        const uint8_t tag = TagOf(place);
+        const uint8_t tag = TagOf(home);
         if ((tag & ~kDies) == strip)
-            return deadAt[place] == 0;
+            return deadAt[home] == 0;
         if (tag & kDies) {
-            const uint32_t death = deathAt[place];
+            const uint32_t death = deathAt[home];
             if (death <= visit)
                 return death == visit;
         }
         return outerOwned;
     }
 
-    float* VelocityOf(uint32_t place, float* sink) const { return Owns(place) ? velocity + 2 * place : sink; }
+    float* VelocityOf(uint32_t home, float* sink) const { return Owns(home) ? velocity + 2 * home : sink; }
 };

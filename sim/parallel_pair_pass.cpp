@@ -3,6 +3,7 @@
 #include "sim/candidate_scan.h"
 #include "sim/pair_interaction.h"
 #include "sim/particle_storage.h"
+#include "sim/reused_buffer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,14 +12,6 @@
 #include <thread>
 
 namespace {
-
-// Grows a reused buffer without shrinking it, so steady frames do not allocate or clear it.
-template <typename T>
-void EnsureSize(std::vector<T>& buffer, std::size_t size)
-{
-    if (buffer.size() < size)
-        buffer.resize(size);
-}
 
 constexpr uint32_t kListChunk = 1024;
 constexpr uint32_t kNoNext = 0xffffffffu;
@@ -50,7 +43,7 @@ CParallelPairPass::CParallelPairPass(unsigned threadCount)
     : m_pool(threadCount), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back())), m_scratch(m_pool.ThreadCount())
 {
     for (Scratch& scratch : m_scratch)
-        scratch.listed.resize(kListChunk);
+        Resize(scratch.listed, kListChunk);
 }
 
 void CParallelPairPass::UseCandidateScan(CandidateScanPath path)
@@ -66,18 +59,27 @@ void CParallelPairPass::Run(std::vector<Particle>& particles, double dt, float w
         m_serial.Run(particles, dt, worldWidth, worldHeight);
         return;
     }
+    // Everything the jobs use is sized here, on the calling thread: no job allocates.
     BuildGrid(particles, worldWidth, worldHeight);
     // Each strip sorts, files and walks its own particles on one thread, so the data a walk reads
     // is mostly in its own processor's cache.
     auto lists = [this, &particles](unsigned worker) {
         const unsigned strip = StripOfWorker(worker);
         m_scratch[strip].closePairs.clear();
+        m_scratch[strip].closePairsOverflow = false;
         if (strip >= m_stripCount)
             return;
         SortAndFileStrip(strip, particles);
         FindStripClosePairs(strip);
     };
     m_pool.Run(lists);
+    // Crowds of particles closer than 3 to each other (as where the walls stop them) make close
+    // pairs by the square of their size; past the room kept for them the frame goes to the culled
+    // pass, which needs no list of them. Nothing has changed yet.
+    if (!SizeSchedule(n)) {
+        m_serial.Run(particles, dt, worldWidth, worldHeight);
+        return;
+    }
     // The calling thread builds the schedule while the others walk what it has published so far,
     // then walks the strip with the least work.
     m_visitsReady.store(0, std::memory_order_relaxed);
@@ -124,15 +126,15 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     m_pool.Run(findCells);
 
     const std::size_t cells = m_grid.CellCount();
-    m_cellBegin.assign(cells + 1, 0);
+    Assign<uint32_t>(m_cellBegin, cells + 1, 0);
     for (std::size_t slot = 0; slot < n; ++slot)
         ++m_cellBegin[CellOfSlot(static_cast<uint32_t>(slot)) + 1];
     for (std::size_t cell = 0; cell < cells; ++cell)
         m_cellBegin[cell + 1] += m_cellBegin[cell];
 
-    m_occupiedCells.reserve(cells);
+    MakeRoom(m_occupiedCells, cells);
     m_occupiedCells.clear();
-    m_blockBegin.resize(cells + 1);
+    Resize(m_blockBegin, cells + 1);
     uint32_t total = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         m_blockBegin[cell] = total;
@@ -159,6 +161,45 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
     EnsureSize(m_velocity, 2 * n);
     EnsureSize(m_visits, n);
     ChooseStrips();
+    SizeStripScratch();
+}
+
+// Each strip's counting sort and filing state, and room for the close pairs of its particles.
+void CParallelPairPass::SizeStripScratch()
+{
+    const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
+    const std::size_t rows = m_grid.CellCount() / stride;
+    for (unsigned strip = 0; strip < m_stripCount; ++strip) {
+        const uint32_t first = m_stripBegin[strip];
+        const uint32_t width = m_stripBegin[strip + 1] - first;
+        const uint32_t reachFirst = first - (first > 0);
+        const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
+        Scratch& scratch = m_scratch[strip];
+        EnsureSize(scratch.cellFill, rows * reachWidth);
+        EnsureSize(scratch.blockTop, rows * width);
+        std::size_t particles = 0;
+        for (std::size_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+            particles += m_cellBegin[rowCell + first + width] - m_cellBegin[rowCell + first];
+        MakeRoom(scratch.closePairs, kClosePairsPerParticle * particles);
+    }
+}
+
+// Room for the schedule: false when a strip found more close pairs than it had room for.
+bool CParallelPairPass::SizeSchedule(std::size_t particleCount)
+{
+    std::size_t closePairs = 0;
+    for (unsigned strip = 0; strip < m_stripCount; ++strip) {
+        if (m_scratch[strip].closePairsOverflow)
+            return false;
+        closePairs += m_scratch[strip].closePairs.size();
+    }
+    MakeRoom(m_closePairs, closePairs);
+    MakeRoom(m_firstClosePair, particleCount);
+    MakeRoom(m_kind, particleCount);
+    // A burst takes two of the particles and a close pair.
+    const std::size_t bursts = std::min(closePairs, particleCount / 2);
+    MakeRoom(m_dead, particleCount + bursts * kBurstParticleCount);
+    return true;
 }
 
 // Cuts the grid's columns into at most one strip per thread, with as little work in the busiest
@@ -166,7 +207,7 @@ void CParallelPairPass::BuildGrid(const std::vector<Particle>& particles, float 
 void CParallelPairPass::ChooseStrips()
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    m_columnWork.assign(stride + 1, 0);
+    Assign<uint64_t>(m_columnWork, stride + 1, 0);
     for (uint32_t cell : m_occupiedCells) {
         const uint32_t count = m_cellBegin[cell + 1] - m_cellBegin[cell];
         m_columnWork[cell % stride + 1] += uint64_t{count} * (m_blockBegin[cell + 1] - m_blockBegin[cell]);
@@ -175,7 +216,7 @@ void CParallelPairPass::ChooseStrips()
         m_columnWork[column + 1] += m_columnWork[column];
 
     const unsigned most = std::min<unsigned>(ThreadCount(), StripPartners::kMostStrips);
-    m_stripBegin.resize(most + 1);
+    Resize(m_stripBegin, most + 1);
     uint64_t low = 0;
     uint64_t high = StripWork(0, stride);
     while (low < high) {
@@ -232,10 +273,10 @@ unsigned CParallelPairPass::CutStrips(uint64_t mostWork)
 }
 
 // The strip's share of the cell-ordered copy and of the block lists, in one walk over the
-// particles in ascending slot order: each of the strip's particles goes to its place in the copy
+// particles in ascending slot order: each of the strip's particles goes to its home in the copy
 // (a stable counting sort, so each cell's run ascends), with its strip and no removal yet, and
 // every particle is filed into the list of each occupied cell of its 3 x 3 block in the strip, so
-// every list comes out ascending, with each particle's place in its own cell's list. The places of
+// every list comes out ascending, with each particle's rank in its own cell's list. The homes of
 // the particles of the column beside the strip on either side are counted here too.
 void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Particle>& particles)
 {
@@ -248,13 +289,8 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
     const uint32_t reachWidth = std::min(first + width + 1, stride) - reachFirst;
     // Where the counting sort puts the next particle of each cell in reach, and where the filing
     // puts the next entry of each of the strip's lists, kept apart from the other strips', which
-    // would share cache lines with them. With room to spare, so the strips' shifts from frame to
-    // frame do not allocate.
+    // would share cache lines with them (sized by SizeStripScratch).
     Scratch& scratch = m_scratch[strip];
-    if (scratch.cellFill.size() < std::size_t{rows} * reachWidth)
-        scratch.cellFill.resize(std::size_t{rows} * reachWidth * 5 / 4);
-    if (scratch.blockTop.size() < std::size_t{rows} * width)
-        scratch.blockTop.resize(std::size_t{rows} * width * 5 / 4);
     uint32_t* const fill = scratch.cellFill.data();
     uint32_t* const blockTop = scratch.blockTop.data();
     for (uint32_t row = 0; row < rows; ++row) {
@@ -300,15 +336,17 @@ void CParallelPairPass::SortAndFileStrip(unsigned strip, const std::vector<Parti
 void CParallelPairPass::FindStripClosePairs(unsigned strip)
 {
     const uint32_t stride = static_cast<uint32_t>(m_grid.RowStride());
-    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount(); rowCell += stride)
+    Scratch& scratch = m_scratch[strip];
+    for (uint32_t rowCell = 0; rowCell < m_grid.CellCount() && !scratch.closePairsOverflow; rowCell += stride)
         for (uint32_t cell = rowCell + m_stripBegin[strip]; cell < rowCell + m_stripBegin[strip + 1]; ++cell)
-            FindClosePairs(cell, m_scratch[strip]);
+            FindClosePairs(cell, scratch);
 }
 
 // Every pair closer than 3 with a mature outer particle in this cell, with the plain loop's own
 // distance arithmetic (the inner position minus the outer one): the candidate scan over the
 // block's list below the particle, for a range that surely holds them, then the exact test. The
-// inner particle is noted by its place, as the other strips may still be placing theirs.
+// inner particle is noted by its home, as the other strips may still be sorting theirs. A list that
+// fills the room made for it stops there, as closePairsOverflow.
 void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
 {
     constexpr float kSurelyCloseSquared = 16.0f;
@@ -324,8 +362,13 @@ void CParallelPairPass::FindClosePairs(uint32_t cell, Scratch& scratch)
             const uint32_t hitCount = Scan(block, top, a.x, a.y, hits, kSurelyCloseSquared, true);
             for (uint32_t k = 0; k < hitCount; ++k) {
                 const float d2 = hits.distanceSquared[k];
-                if (d2 < kSurelyCloseSquared && std::sqrt(d2) < 3)
-                    scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], hits.home[k]});
+                if (!(d2 < kSurelyCloseSquared && std::sqrt(d2) < 3))
+                    continue;
+                if (scratch.closePairs.size() == scratch.closePairs.capacity()) {
+                    scratch.closePairsOverflow = true;
+                    return;
+                }
+                scratch.closePairs.push_back(ClosePair{m_slotOfHome[home], hits.home[k]});
             }
         }
     }
@@ -356,14 +399,14 @@ void CParallelPairPass::IndexClosePairs(std::size_t particleCount)
     std::sort(m_closePairs.begin(), m_closePairs.end(), [](const ClosePair& a, const ClosePair& b) {
         return a.outer != b.outer ? a.outer < b.outer : a.inner > b.inner;
     });
-    m_firstClosePair.assign(particleCount, kNone);
+    Assign(m_firstClosePair, particleCount, kNone);
     for (std::size_t k = m_closePairs.size(); k-- > 0;)
         m_firstClosePair[m_closePairs[k].outer] = static_cast<uint32_t>(k);
 }
 
-// On the calling thread, while the others walk: the schedule, published as it goes, and room for
-// the bursts' particles before anything changes. A failing allocation ends it as OutOfMemory, so
-// the pass throws with nothing changed.
+// On the calling thread, while the others walk: the schedule, published as it goes (in buffers
+// SizeSchedule made room in), and room for the bursts' particles before anything changes. A
+// failing allocation ends it as OutOfMemory, so the pass throws with nothing changed.
 void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
 {
     ScheduleState state = ScheduleState::Ready;
@@ -386,8 +429,8 @@ void CParallelPairPass::ProduceSchedule(std::vector<Particle>& particles)
 bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
 {
     const std::size_t n = particles.size();
-    m_dead.assign(n, 0);
-    m_kind.resize(n);
+    Assign<uint8_t>(m_dead, n, 0);
+    Resize(m_kind, n);
     for (std::size_t slot = 0; slot < n; ++slot)
         m_kind[slot] = particles[slot].kind;
     m_burstCount = 0;
@@ -401,10 +444,12 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         if (outer >= n)
             return false;
         const uint32_t event = FindEvent(outer);
-        const bool bursts = event != kNone && m_kind[outer] + m_kind[event] == 2 * White;
-        m_visits[visit] = Visit{outer, event, m_kind[outer], bursts};
+        const int32_t outerKind = m_kind[outer];
+        const PairEffect effect = event == kNone ? PairEffect::None : TouchPair(m_kind[outer], m_kind[event]);
+        const bool bursts = effect == PairEffect::Burst;
+        m_visits[visit] = Visit{outer, event, outerKind, bursts};
 
-        if (event == kNone) {
+        if (effect == PairEffect::None) {
             if (i > 1)
                 do
                     --outer;
@@ -413,14 +458,12 @@ bool CParallelPairPass::BuildSchedule(const std::vector<Particle>& particles)
         }
         MarkRemoved(event, visit);
         m_dead[event] = 1;
-        if (!bursts) {
-            m_kind[outer] |= m_kind[event];
+        if (!bursts)
             continue;
-        }
         MarkRemoved(outer, visit);
         m_dead[outer] = 1;
         ++m_burstCount;
-        m_dead.resize(m_dead.size() + kBurstParticleCount, 0);
+        Resize(m_dead, m_dead.size() + kBurstParticleCount);
         do
             ++outer;
         while (m_dead[outer]);

@@ -46,7 +46,13 @@
 // to the culled pass, decided before anything has changed. So do populations below two and time
 // steps the culled pass sends to the plain loop.
 //
-// The buffers live in the object and are reused; the threads are made once.
+// Crowds of particles closer than 3 to each other make close pairs by the square of their size (as
+// when a population packed against a wall matures at once); a frame with more than
+// kClosePairsPerParticle in a strip goes to the culled pass too, so the pass's memory stays within
+// about twice the culled pass's in every frame.
+//
+// The buffers live in the object and are reused; the threads are made once. Everything the jobs
+// use is sized on the calling thread before they start, so no job allocates.
 class CParallelPairPass {
 public:
     // threadCount counts the calling thread too.
@@ -75,14 +81,18 @@ private:
 
     // Per strip (and the thread that runs it), kept between frames.
     struct alignas(64) Scratch {
-        std::vector<ClosePair> closePairs; // inner by place until indexed
+        std::vector<ClosePair> closePairs; // inner by home until indexed; never past its capacity
+        bool closePairsOverflow = false;   // more close pairs than room
         std::vector<uint32_t> cellFill;    // the strip's counting sort
         std::vector<uint32_t> blockTop;    // the strip's filing
-        std::vector<uint32_t> listed;      // a chunk of the slots the strip places, or of the visits it walks
+        std::vector<uint32_t> listed;      // a chunk of the slots the strip sorts, or of the visits it walks
         COuterPairBatch batch;
     };
 
     static constexpr uint32_t kNone = 0xffffffffu;
+    // Room for close pairs per particle of a strip. A world without crowds has fewer (300 000
+    // particles spread evenly over space 1000, all mature: about 7.5), crowds on the walls hundreds.
+    static constexpr std::size_t kClosePairsPerParticle = 8;
 
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     uint32_t CellOfSlot(uint32_t slot) const
@@ -90,6 +100,8 @@ private:
         return m_rowOfSlot[slot] * static_cast<uint32_t>(m_grid.RowStride()) + m_columnOfSlot[slot];
     }
     void ChooseStrips();
+    void SizeStripScratch();
+    bool SizeSchedule(std::size_t particleCount);
     uint64_t StripWork(uint32_t first, uint32_t end) const;
     unsigned CutStrips(uint64_t mostWork);
     void SortAndFileStrip(unsigned strip, const std::vector<Particle>& particles);

@@ -5,6 +5,7 @@
 #include "sim/culled_pair_pass.h"
 #include "sim/parallel_pair_pass.h"
 #include "sim/particle.h"
+#include "sim/usable_processors.h"
 
 #include <cstddef>
 #include <memory>

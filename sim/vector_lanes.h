@@ -11,14 +11,6 @@
 #define SPARKDRIFT_VECTOR_PATHS 0
 #endif
 
-// GCC 12's block vectoriser turns the lane-by-lane velocity updates into vector code that skips
-// some of the roundings to float; functions chaining those updates opt out of it.
-#if !SPARKDRIFT_VECTOR_PATHS && defined(__GNUC__) && !defined(__clang__)
-#define SPARKDRIFT_KEEP_LANE_ROUNDING __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define SPARKDRIFT_KEEP_LANE_ROUNDING
-#endif
-
 #if SPARKDRIFT_VECTOR_PATHS
 #include <emmintrin.h>
 

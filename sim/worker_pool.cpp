@@ -1,19 +1,6 @@
 #include "sim/worker_pool.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-unsigned UsableProcessorCount()
-{
-#if defined(__linux__)
-    cpu_set_t processors;
-    if (sched_getaffinity(0, sizeof(processors), &processors) == 0 && CPU_COUNT(&processors) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&processors));
-#endif
-    const unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? count : 1;
-}
+#include <utility>
 
 CWorkerPool::CWorkerPool(unsigned threadCount)
 {
@@ -44,9 +31,23 @@ void CWorkerPool::RunErased(JobFunction function, void* context)
         ++m_generation;
     }
     m_jobPosted.notify_all();
-    function(context, 0);
+    Call(function, context, 0);
+    // The job lives on the caller's stack: no return, normal or not, before every thread is done.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_jobDone.wait(lock, [this] { return m_running == 0; });
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+}
+
+void CWorkerPool::Call(JobFunction function, void* context, unsigned worker)
+{
+    try {
+        function(context, worker);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_failure)
+            m_failure = std::current_exception();
+    }
 }
 
 void CWorkerPool::WorkerLoop(unsigned worker)
@@ -61,7 +62,7 @@ void CWorkerPool::WorkerLoop(unsigned worker)
         const JobFunction function = m_function;
         void* const context = m_context;
         lock.unlock();
-        function(context, worker);
+        Call(function, context, worker);
         lock.lock();
         if (--m_running == 0)
             m_jobDone.notify_one();

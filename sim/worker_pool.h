@@ -5,12 +5,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-// The processors this process may run on (its affinity on Linux), at least 1.
-unsigned UsableProcessorCount();
 
 class CWorkerPool {
 public:
@@ -23,7 +21,9 @@ public:
     unsigned ThreadCount() const { return static_cast<unsigned>(m_threads.size()) + 1; }
 
     // Calls job(worker) once on every thread of the pool, worker 0 being the caller, and returns
-    // when all calls have returned. The job must not throw.
+    // when all calls have returned, also when some have thrown: then it rethrows the first
+    // exception (the others are dropped). A call that throws must not leave the others waiting
+    // for it.
     template <typename Job>
     void Run(Job& job)
     {
@@ -35,6 +35,7 @@ private:
 
     void RunErased(JobFunction function, void* context);
     void WorkerLoop(unsigned worker);
+    void Call(JobFunction function, void* context, unsigned worker);
 
     std::mutex m_mutex;
     std::condition_variable m_jobPosted;
@@ -43,6 +44,7 @@ private:
     void* m_context = nullptr;
     uint64_t m_generation = 0; // counts posted jobs; a worker runs each generation once
     unsigned m_running = 0;    // workers still inside the current job
+    std::exception_ptr m_failure; // the first exception a call of the current job threw
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -106,6 +106,56 @@ TEST(ParallelPairPass, BurstWithoutRoomThrowsAndChangesNothing)
     EXPECT_EQ(FirstDifference(particles, reference), -1);
 }
 
+// The frame in which a whole population matures at once, spread out or with a crowd packed into a
+// corner (close pairs by the hundred per particle, which the parallel pass leaves to the culled
+// pass): with the pass's buffers sized by the frame before, when the particles were young, and
+// every allocation from a few bytes on refused, the pass throws std::bad_alloc with the array as it
+// was or gives the plain loop's bits; it never ends the process. Then, with the heap back, the
+// plain loop's bits.
+TEST(ParallelPairPass, MaturingFrameUnderRefusedAllocationsThrowsOrMatches)
+{
+    if (!HeapAllocationsCounted())
+        GTEST_SKIP() << "this build cannot refuse allocations";
+    const double dt = 0.05;
+    for (const int crowd : {0, 400}) {
+        std::mt19937 random(crowd + 3);
+        std::uniform_real_distribution<float> x(0.0f, 400.0f), y(0.0f, 300.0f), jitter(0.0f, 1.0f);
+        std::vector<Particle> young;
+        for (int k = 0; k < 3000; ++k)
+            young.push_back(Make(x(random), y(random), 1 << (random() % 3), 1.9));
+        for (int k = 0; k < crowd; ++k)
+            young.push_back(Make(400.0f - jitter(random), 300.0f - jitter(random), 1 << (random() % 3), 1.9));
+        std::vector<Particle> mature = young;
+        for (Particle& particle : mature)
+            particle.age = 2.1;
+        std::vector<Particle> reference = mature;
+        std::srand(5);
+        PairPassReference(reference, dt);
+        ASSERT_LT(reference.size(), mature.size()) << "crowd " << crowd;
+
+        CParallelPairPass pass(3);
+        pass.Run(young, dt, 400.0f, 300.0f);
+        for (const std::size_t refusedFrom : {1u, 64u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << "crowd " << crowd << ", refused from " << refusedFrom << " bytes");
+            std::vector<Particle> particles = mature;
+            std::srand(5);
+            RefuseAllocationsFrom(refusedFrom);
+            bool threw = false;
+            try {
+                pass.Run(particles, dt, 400.0f, 300.0f);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            RefuseAllocationsFrom(0);
+            EXPECT_EQ(FirstDifference(particles, threw ? mature : reference), -1);
+        }
+        std::vector<Particle> particles = mature;
+        std::srand(5);
+        pass.Run(particles, dt, 400.0f, 300.0f);
+        EXPECT_EQ(FirstDifference(particles, reference), -1) << "crowd " << crowd;
+    }
+}
+
 TEST(ParallelPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
 {
     if (!HeapAllocationsCounted())
