@@ -31,11 +31,13 @@ std::optional<std::string> SaverInstall::ReadSettings() const
 void SaverInstall::WriteSettings(const std::string& text) const { CTempFolder::Write(SettingsPath(), text); }
 
 SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment)
+                           const std::map<std::string, std::string>& environment,
+                           const std::vector<std::string>& launcher)
 {
     static int counter = 0;
     m_stderrPath = install.Folder() + "/stderr-" + std::to_string(++counter) + ".txt";
-    std::vector<std::string> command{install.Executable()};
+    std::vector<std::string> command = launcher;
+    command.push_back(install.Executable());
     command.insert(command.end(), arguments.begin(), arguments.end());
     testsupport::ChildOptions options;
     options.environment = {{"XDG_RUNTIME_DIR", install.Folder()}, {"XDG_CONFIG_HOME", install.Folder() + "/config"}};

@@ -31,9 +31,11 @@ class SaverProcess {
 public:
     // Starts the installed program with the given command-line words, DISPLAY as in this process. Its
     // runtime folder (where the one-copy lock lives) and configuration folder are the install's own, so
-    // tests running side by side never see each other's copies. `environment` replaces or adds more.
+    // tests running side by side never see each other's copies. `environment` replaces or adds more;
+    // `launcher` is a command that runs the program, its words before the program's (prlimit ...).
     SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment = {});
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::vector<std::string>& launcher = {});
     ~SaverProcess(); // kills the process if it still runs
     SaverProcess(const SaverProcess&) = delete;
     SaverProcess& operator=(const SaverProcess&) = delete;

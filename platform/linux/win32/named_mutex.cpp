@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -53,12 +54,13 @@ int OpenLockFile(const std::string& name)
     }
     const std::string file = LockFileName(name);
     const int fd = openat(folder.fd, file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int openError = errno;
     close(folder.fd);
     struct stat status {};
     if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid())
         return fd;
     folder.path += "/" + file;
-    folder.problem = fd < 0 ? "cannot be opened" : "not a file of this user's";
+    folder.problem = fd < 0 ? std::strerror(openError) : "not a file of this user's";
     if (fd >= 0)
         close(fd);
     ReportUntrustedFolder(folder);
