@@ -39,13 +39,14 @@ TEST(RasteriserThreadsFor, GrowsWithTheAreaUpToTheProcessorsAndTheAddressSpace)
         {1920 * 1080, 2, kNoLimit, 2},
         {320 * 240, 1, kNoLimit, 1},
         {320 * 240, 0, kNoLimit, 1}, // the processor count unknown
-        // ulimit -v 400000: two threads fit beside the driver; at its bare need, none.
-        {1920 * 1080, 16, 400000 * 1024LL, 2},
-        {152 * 112, 16, 400000 * 1024LL, 1},
+        // ulimit -v 400000: the driver and the simulation's workers leave no room for a thread.
+        {1920 * 1080, 16, 400000 * 1024LL, 0},
+        {152 * 112, 16, 400000 * 1024LL, 0},
         {1920 * 1080, 16, 300 * kMiB, 0},
         {1920 * 1080, 16, 200 * kMiB, 0},
         {1920 * 1080, 16, 1500 * kMiB, 16},
-        {1920 * 1080, 16, 700 * kMiB, 10},
+        {1920 * 1080, 16, 700 * kMiB, 7},
+        {152 * 112, 16, 700 * kMiB, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RasteriserThreadsFor(c.pixels, c.processors, c.addressSpace), c.expected)

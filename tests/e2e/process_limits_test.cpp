@@ -29,6 +29,7 @@ struct LimitedModeCase {
     const char* name;
     std::vector<std::string> arguments; // "$HOST": a host window of the test's
     bool endsByKey;                     // else it ends when the host window goes
+    const char* settings = "";          // the settings file
 };
 
 class RunsWithinTheLimitTest : public ProcessLimitsTest, public testing::WithParamInterface<LimitedModeCase> {};
@@ -39,6 +40,7 @@ TEST_P(RunsWithinTheLimitTest, DrawsAndEndsNormally)
     const XWindow host = m_x.CreatePlainWindow(40, 30, 320, 240, "Host window");
     std::vector<std::string> arguments = c.arguments;
     std::replace(arguments.begin(), arguments.end(), std::string("$HOST"), Hex(host));
+    m_install.WriteSettings(c.settings);
     auto saver = Start(arguments, {}, kAddressSpace400000);
     const WindowBox box = c.endsByKey ? m_x.Box(WaitForSaverWindow()) : m_x.Box(host);
     // Before the thread count followed the limit, the driver crashed here (SIGSEGV).
@@ -57,6 +59,8 @@ TEST_P(RunsWithinTheLimitTest, DrawsAndEndsNormally)
 INSTANTIATE_TEST_SUITE_P(
     Modes, RunsWithinTheLimitTest,
     testing::Values(LimitedModeCase{"FullScreen", {"/s"}, true}, LimitedModeCase{"Settings", {"/c"}, true},
+                    // Enough particles for the simulation's worker threads, which need room as well.
+                    LimitedModeCase{"FullScreenCrowded", {"/s"}, true, "[Particle]\nCount=20000\n[Space]\nSize=3000\n"},
                     LimitedModeCase{"Preview", {"/p", "$HOST"}, false},
                     LimitedModeCase{"Hack", {"--window-id", "$HOST"}, false}),
     [](const testing::TestParamInfo<LimitedModeCase>& info) { return std::string(info.param.name); });

@@ -22,7 +22,8 @@ int RasteriserThreadsFor(long long pixels, int processors, long long addressSpac
     const int threads = static_cast<int>(std::clamp(wanted, 1LL, static_cast<long long>(std::max(processors, 1))));
     if (addressSpace < 0)
         return threads;
-    const long long room = std::max(addressSpace - kDriverAddressSpace, 0LL) / kAddressSpacePerThread;
+    const long long room =
+        std::max(addressSpace - kDriverAddressSpace - kWorkerAddressSpace, 0LL) / kAddressSpacePerThread;
     return static_cast<int>(std::min(static_cast<long long>(threads), room));
 }
 

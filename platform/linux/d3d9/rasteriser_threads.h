@@ -11,9 +11,11 @@
 namespace d3d9gl {
 
 // Address space the driver takes (mapped libraries, the compiler, the first frames) with no
-// rasteriser thread of its own, and what each thread adds to it, both with room to spare; measured
-// with Mesa 22 on Debian 12 and one allocator arena (driver_limits.h).
+// rasteriser thread of its own, what the simulation's worker threads take beside it (up to 8, with
+// 8 MB stacks, and the pair pass's buffers), and what each rasteriser thread adds, all with room to
+// spare; measured with Mesa 22 on Debian 12 and one allocator arena (driver_limits.h).
 inline constexpr long long kDriverAddressSpace = 300LL << 20;
+inline constexpr long long kWorkerAddressSpace = 100LL << 20;
 inline constexpr long long kAddressSpacePerThread = 40LL << 20;
 
 // The threads for drawing `pixels` pixels on `processors` processors within an address-space limit
