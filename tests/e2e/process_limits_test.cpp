@@ -3,6 +3,7 @@
 // run with a message and an exit code, never a signal.
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -10,10 +11,22 @@ namespace {
 
 const std::vector<std::string> kAddressSpace400000{"prlimit", "--as=409600000", "--"};
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory, and the sanitizers'
+// runtime needs file descriptors of its own: no program of that build runs under these limits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 class ProcessLimitsTest : public SaverTest {
 protected:
     void SetUp() override
     {
+        if (kAddressSanitizer)
+            GTEST_SKIP() << "not applicable under the sanitizers";
         if (std::getenv("LP_NUM_THREADS"))
             GTEST_SKIP() << "LP_NUM_THREADS is set for the whole test run: the program leaves it alone";
     }
