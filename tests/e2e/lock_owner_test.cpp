@@ -58,6 +58,11 @@ protected:
         for (const CTempFolder* folder : {&m_shared, &m_theirs})
             fs::permissions(folder->Path(), fs::perms::all | fs::perms::sticky_bit);
     }
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "acting as another user needs root";
+    }
     std::string Expand(std::string text) const
     {
         const std::pair<const char*, std::string> names[] = {
