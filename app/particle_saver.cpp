@@ -8,12 +8,15 @@
 #include "render/resource.h"
 #include "sim/frame_time.h"
 #include "sim/particle_step.h"
+#include "sim/population_bound.h"
 #include "sim/population_top_up.h"
 #include "sim/world_extent.h"
 
 #include <DXUT.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,22 @@ void ReleaseAndClear(T*& object)
         object->Release();
         object = nullptr;
     }
+}
+
+// Said once a run, on standard error and in the debugger output (all a Windows user can see of it).
+void ReportBoundedCount(int32_t particleCount, int32_t kept, int32_t spaceSize)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    const std::string text = "Sparkdrift: a particle count of " + std::to_string(particleCount) +
+                             " is more than a space of " + std::to_string(spaceSize) + " can keep moving; it keeps " +
+                             std::to_string(kept) + "\n";
+    OutputDebugStringA(text.c_str());
+#ifdef _WIN32
+    std::fputs(text.c_str(), stderr);
+#endif
 }
 
 } // namespace
@@ -111,7 +130,11 @@ void CParticleSaver::UpdateWorldExtent(UINT backBufferWidth, UINT backBufferHeig
 
 void CParticleSaver::TopUpParticles()
 {
-    ::TopUpParticles(m_particles, m_particleCount, WorldExtent{m_worldWidth, m_worldHeight, m_drawScale});
+    const WorldExtent extent{m_worldWidth, m_worldHeight, m_drawScale};
+    const int32_t kept = ParticlesTheWorldKeeps(m_particleCount, extent);
+    if (kept != m_particleCount)
+        ReportBoundedCount(m_particleCount, kept, m_spaceSize);
+    ::TopUpParticles(m_particles, kept, extent);
 }
 
 void CParticleSaver::StepParticles(double dt)

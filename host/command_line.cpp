@@ -108,8 +108,10 @@ void ParseHackOptions(const std::vector<std::string>& words, RunRequest& request
         }
         const bool takesValue = name != "root";
         const std::string* value = takesValue && i + 1 < words.size() ? &words[i + 1] : nullptr;
-        if (!ReadHackOption(name, value, request.hack, request.error))
+        if (!ReadHackOption(name, value, request.hack, request.error)) {
+            request.windowIdUnusable = name == "window-id";
             return;
+        }
         if (takesValue)
             ++i;
     }

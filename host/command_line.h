@@ -28,6 +28,9 @@ struct RunRequest {
     HackRequest hack;
     // A hack command line that cannot be run: what is wrong with it (empty when nothing is).
     std::string error;
+    // The error is the --window-id value's (missing, empty, 0, no number): there is no window to
+    // wait on, so the run ends at once.
+    bool windowIdUnusable = false;
 };
 
 // `commandLine` is the text after the program name, leading blanks removed.

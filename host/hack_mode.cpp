@@ -1,5 +1,7 @@
 #include "host/hack_mode.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -88,6 +90,19 @@ HWND HackHostWindow(const HackRequest& request)
         return ParseWindowId(named, &end);
     }
     return GetDesktopWindow();
+}
+
+std::string HostWindowProblem(const HackRequest& request, HWND window)
+{
+    if (IsWindow(window))
+        return {};
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    const std::string source = request.window ? std::string("--window-id ") + id
+                               : named        ? std::string("$XSCREENSAVER_WINDOW (\"") + named + "\")"
+                                              : std::string("the root window ") + id;
+    return source + " names no window that can be drawn into (no such window, a pixmap or an input-only window)";
 }
 
 void IdleWhileWindowExists(HWND window)

@@ -10,6 +10,8 @@
 #include "host/frame_rate_cap.h"
 #include "host/saver_host.h"
 
+#include <string>
+
 class CHackMode : public CSaverHost {
 public:
     CHackMode(HWND hostWindow, const HackRequest& request);
@@ -37,6 +39,10 @@ private:
 // The window a hack run draws into: the one given with --window-id, else the one named by
 // $XSCREENSAVER_WINDOW (decimal or 0x hex), else the desktop (root) window.
 HWND HackHostWindow(const HackRequest& request);
+
+// Why `window`, the one HackHostWindow chose for `request`, cannot be drawn into (no such window, a
+// pixmap, an input-only window), in words that name where the id came from; empty when it can.
+std::string HostWindowProblem(const HackRequest& request, HWND window);
 
 // Sleeps while `window` exists, so that a failed copy neither exits (its host would restart it at
 // once) nor uses the processor; returns when the window is gone.

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -37,12 +38,23 @@ int RunRequestedMode(const RunRequest& request, HWND foreground)
     return RunMode<CConfigureMode>(foreground);
 }
 
-// An unusable command line is reported in one line, and the copy then waits like a failed run.
+int ReportUnusableCommandLine(const std::string& error)
+{
+    std::fprintf(stderr, "Sparkdrift: %s\n", error.c_str());
+    return kUnusableCommandLine;
+}
+
+// An unusable command line is reported in one line, and the copy then waits like a failed run; with
+// no window to draw into (or to wait on) it ends at once.
 int RunHack(const RunRequest& request)
 {
+    if (request.windowIdUnusable)
+        return ReportUnusableCommandLine(request.error);
     const HWND hostWindow = HackHostWindow(request.hack);
+    if (const std::string problem = HostWindowProblem(request.hack, hostWindow); !problem.empty())
+        return ReportUnusableCommandLine(problem);
     if (!request.error.empty()) {
-        std::fprintf(stderr, "Sparkdrift: %s\n", request.error.c_str());
+        ReportUnusableCommandLine(request.error);
         IdleWhileWindowExists(hostWindow);
         return kUnusableCommandLine;
     }

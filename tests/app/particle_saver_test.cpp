@@ -75,6 +75,41 @@ TEST(ParticleSaver, FirstFrameBuildsTheWholePopulationInsideTheExtent)
     EXPECT_EQ(app.m_particles.size(), 130u);
 }
 
+struct BoundCase {
+    int32_t count, space;
+    UINT width, height;
+    size_t kept;
+};
+
+// A count from a hand-edited file that the space cannot keep moving is bounded by the world (the
+// record keeps what the file says); every world the dialog makes, and the preview's, is kept whole.
+TEST(ParticleSaver, KeepsNoMoreParticlesThanTheSpaceHolds)
+{
+    const BoundCase cases[] = {
+        {10000000, 1000, 1024, 768, 37500}, // 750000 square units
+        {1000000000, 100000, 1024, 768, 100000},
+        {100000, 1, 1024, 768, 32},          // never fewer than the preview's
+        {100000, 0, 1024, 768, 32},
+        {100000, -5, 1024, 768, 32},
+        {1000, 200, 1024, 768, 1000},        // the dialog's densest
+        {1000, 200, 1920, 1080, 1000},
+        {1000, 200, 2560, 1080, 840},       // 21:9: 16800 square units
+        {6, 1, 1024, 768, 6},
+        {32, 320, 152, 112, 32},             // the preview
+        {5000, 1000, 1920, 1080, 5000},
+        {0, 1000, 1024, 768, 3},             // the trim keeps one of each colour, appends none
+    };
+    for (const BoundCase& c : cases) {
+        CParticleSaver app;
+        app.m_particleCount = c.count;
+        app.m_spaceSize = c.space;
+        app.m_particles = {{1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 2}, {1, 1, 0, 0, 0, 4}};
+        app.AdvanceWorld(c.width, c.height, 0.0f);
+        EXPECT_EQ(app.m_particles.size(), c.kept) << c.count << " in " << c.space << " at " << c.width << "x" << c.height;
+        EXPECT_EQ(app.m_particleCount, c.count);
+    }
+}
+
 struct ElapsedCase {
     const char* name;
     float elapsed;

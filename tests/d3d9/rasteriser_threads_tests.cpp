@@ -1,5 +1,6 @@
 // The software rasteriser's thread count follows the size a device draws: few threads for a small
 // window, one per processor for the screen, and always what the user put into LP_NUM_THREADS.
+#include "d3d9/driver_limits.h"
 #include "d3d9/rasteriser_threads.h"
 
 #include "device_test_support.h"
@@ -19,24 +20,61 @@ namespace {
 
 using d3d9gl::RasteriserThreadsFor;
 
-TEST(RasteriserThreadsFor, GrowsWithTheAreaUpToTheProcessors)
+TEST(RasteriserThreadsFor, GrowsWithTheAreaUpToTheProcessorsAndTheAddressSpace)
 {
+    constexpr long long kNoLimit = -1;
+    constexpr long long kMiB = 1LL << 20;
     struct Case {
         long long pixels;
-        int processors, expected;
+        int processors;
+        long long addressSpace;
+        int expected;
     };
     const Case cases[] = {
-        {152 * 112, 16, 1},   // the preview
-        {0, 16, 1},           // nothing known: still one
-        {320 * 240, 16, 2},   // a settings pane
-        {640 * 480, 16, 5},
-        {1920 * 1080, 16, 16}, // the screen: every processor
-        {1920 * 1080, 2, 2},
-        {320 * 240, 1, 1},
-        {320 * 240, 0, 1}, // the processor count unknown
+        {152 * 112, 16, kNoLimit, 1},   // the preview
+        {0, 16, kNoLimit, 1},           // nothing known: still one
+        {320 * 240, 16, kNoLimit, 2},   // a settings pane
+        {640 * 480, 16, kNoLimit, 5},
+        {1920 * 1080, 16, kNoLimit, 16}, // the screen: every processor
+        {1920 * 1080, 2, kNoLimit, 2},
+        {320 * 240, 1, kNoLimit, 1},
+        {320 * 240, 0, kNoLimit, 1}, // the processor count unknown
+        // ulimit -v 400000: the driver and the simulation's workers leave no room for a thread.
+        {1920 * 1080, 16, 400000 * 1024LL, 0},
+        {152 * 112, 16, 400000 * 1024LL, 0},
+        {1920 * 1080, 16, 300 * kMiB, 0},
+        {1920 * 1080, 16, 200 * kMiB, 0},
+        {1920 * 1080, 16, 1500 * kMiB, 16},
+        {1920 * 1080, 16, 700 * kMiB, 7},
+        {152 * 112, 16, 700 * kMiB, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RasteriserThreadsFor(c.pixels, c.processors), c.expected) << c.pixels << " pixels, " << c.processors;
+        EXPECT_EQ(RasteriserThreadsFor(c.pixels, c.processors, c.addressSpace), c.expected)
+            << c.pixels << " pixels, " << c.processors << " processors, " << c.addressSpace << " bytes";
+}
+
+TEST(DriverLimitProblem, NamesTheLimitThatLeavesTooLittle)
+{
+    struct Case {
+        long long addressSpace, descriptorsFree;
+        const char* named; // empty: no problem
+    };
+    const Case cases[] = {
+        {-1, 100, ""},
+        {400000 * 1024LL, 100, ""},
+        {d3d9gl::kDriverAddressSpace, 1, ""},
+        {d3d9gl::kDriverAddressSpace - 1, 100, "ulimit -v"},
+        {250000 * 1024LL, 100, "ulimit -v"},
+        {-1, 0, "ulimit -n"},
+        {-1, -4, "ulimit -n"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = d3d9gl::DriverLimitProblem(c.addressSpace, c.descriptorsFree);
+        if (*c.named)
+            EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
+        else
+            EXPECT_EQ(problem, "") << c.addressSpace << " " << c.descriptorsFree;
+    }
 }
 
 // The driver's rasteriser threads alive in this process (Mesa names them llvmpipe-N).
@@ -95,7 +133,7 @@ TEST_F(RasteriserThreads, FollowTheWindowAndTheUsersSetting)
     };
     const Case cases[] = {
         {"preview", 152, 112, nullptr, 1},
-        {"screen-sized window", 1024, 768, nullptr, RasteriserThreadsFor(1024 * 768, processors)},
+        {"screen-sized window", 1024, 768, nullptr, RasteriserThreadsFor(1024 * 768, processors, -1)},
         // The probe's driver, kept loaded, takes the user's count too.
         {"preview, the user's count", 152, 112, "3", 2 * 3},
         {"screen-sized window, the user's count", 1024, 768, "3", 2 * 3},

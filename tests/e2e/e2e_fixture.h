@@ -25,9 +25,10 @@ inline constexpr char kPreviewTitle[] = "QluxPreviewWindow";
 class SaverTest : public testing::Test {
 protected:
     std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
-                                        const std::map<std::string, std::string>& environment = {})
+                                        const std::map<std::string, std::string>& environment = {},
+                                        const std::vector<std::string>& launcher = {})
     {
-        return std::make_unique<SaverProcess>(m_install, arguments, environment);
+        return std::make_unique<SaverProcess>(m_install, arguments, environment, launcher);
     }
     // Waits for the main window and for the animation to have drawn something in it.
     XWindow WaitForSaverWindow(const char* title = kMainTitle)

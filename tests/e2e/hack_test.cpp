@@ -3,8 +3,12 @@
 // dies at once on the signals hosts send.
 #include "e2e_fixture.h"
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace e2e {
 namespace {
@@ -196,14 +200,85 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MaxFpsZero", {"--max-fps", "0"}}, FailureCase{"MissingValue", {"--space"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HackTest, AWindowThatDoesNotExistEndsTheRunWithOneLine)
+// What a window id can name besides a window that can be drawn into, made on the test's display.
+enum class Unusable { NoSuchWindow, InputOnlyWindow, Pixmap };
+
+struct UnusableWindowCase {
+    const char* name;
+    std::vector<std::string> arguments; // "$ID" stands for the id of what `made` makes
+    std::optional<Unusable> made;
+    const char* xscreensaverWindow = nullptr; // $XSCREENSAVER_WINDOW, when set
+};
+
+class HackUnusableWindowTest : public HackTest, public testing::WithParamInterface<UnusableWindowCase> {
+protected:
+    ~HackUnusableWindowTest() override
+    {
+        if (m_inputOnly)
+            XDestroyWindow(m_x.Connection(), m_inputOnly);
+        if (m_pixmap)
+            XFreePixmap(m_x.Connection(), m_pixmap);
+        m_x.Sync();
+    }
+    std::string Make(Unusable what)
+    {
+        Display* display = m_x.Connection();
+        switch (what) {
+        case Unusable::NoSuchWindow:
+            return "0x7ffffff";
+        case Unusable::InputOnlyWindow: {
+            XSetWindowAttributes attributes{};
+            m_inputOnly = XCreateWindow(display, m_x.Root(), 40, 30, 320, 240, 0, 0, InputOnly, CopyFromParent, 0,
+                                        &attributes);
+            XMapWindow(display, m_inputOnly);
+            m_x.Sync();
+            return Hex(m_inputOnly);
+        }
+        case Unusable::Pixmap:
+            m_pixmap = XCreatePixmap(display, m_x.Root(), 320, 240, DefaultDepth(display, DefaultScreen(display)));
+            m_x.Sync();
+            return Hex(m_pixmap);
+        }
+        return {};
+    }
+
+    XWindow m_inputOnly = 0;
+    Pixmap m_pixmap = 0;
+};
+
+// With no window to draw into there is nothing to wait on either: one line and 64 at once.
+TEST_P(HackUnusableWindowTest, EndsAtOnceWithSixtyFourAndOneLineSayingWhy)
 {
-    auto saver = Start({"--window-id", "0x7ffffff"});
-    const int exitCode = ExitCodeWithin(*saver);
-    EXPECT_NE(exitCode, 0);
-    EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_EQ(Lines(saver->Errors()), 1) << saver->Errors();
+    const UnusableWindowCase& c = GetParam();
+    const std::string id = c.made ? Make(*c.made) : "";
+    std::vector<std::string> arguments = c.arguments;
+    std::replace(arguments.begin(), arguments.end(), std::string("$ID"), id);
+    std::map<std::string, std::string> environment;
+    if (c.xscreensaverWindow)
+        environment["XSCREENSAVER_WINDOW"] = std::string(c.xscreensaverWindow) == "$ID" ? id : c.xscreensaverWindow;
+    auto saver = Start(arguments, environment);
+    EXPECT_EQ(ExitCodeWithin(*saver, 5s), 64) << "idled or failed otherwise: " << saver->Errors();
+    const std::string said = saver->Errors();
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find("window"), std::string::npos) << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, HackUnusableWindowTest,
+    testing::Values(UnusableWindowCase{"Zero", {"--window-id", "0"}, std::nullopt},
+                    UnusableWindowCase{"HexZero", {"-window-id", "0x0"}, std::nullopt},
+                    UnusableWindowCase{"Empty", {"--window-id", ""}, std::nullopt},
+                    UnusableWindowCase{"Missing", {"--count", "50", "--window-id"}, std::nullopt},
+                    UnusableWindowCase{"TrailingText", {"--window-id", "12abc"}, std::nullopt},
+                    UnusableWindowCase{"Negative", {"--window-id", "-5"}, std::nullopt},
+                    UnusableWindowCase{"NoSuchWindow", {"--window-id", "$ID"}, Unusable::NoSuchWindow},
+                    UnusableWindowCase{"InputOnlyWindow", {"--window-id", "$ID"}, Unusable::InputOnlyWindow},
+                    UnusableWindowCase{"Pixmap", {"--window-id", "$ID"}, Unusable::Pixmap},
+                    UnusableWindowCase{"BadWindowWithABadOption", {"--window-id", "$ID", "--speed", "3"},
+                                       Unusable::NoSuchWindow},
+                    UnusableWindowCase{"XScreensaverWindowZero", {"--root"}, std::nullopt, "0"},
+                    UnusableWindowCase{"XScreensaverWindowInputOnly", {"--root"}, Unusable::InputOnlyWindow, "$ID"}),
+    [](const testing::TestParamInfo<UnusableWindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace e2e

@@ -29,9 +29,11 @@ void SaverInstall::WriteSettings(const std::string& text) const { CTempFolder::W
 
 namespace {
 
-std::vector<std::string> Command(const SaverInstall& install, const std::vector<std::string>& arguments)
+std::vector<std::string> Command(const SaverInstall& install, const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& launcher)
 {
-    std::vector<std::string> command{install.Executable()};
+    std::vector<std::string> command = launcher;
+    command.push_back(install.Executable());
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }
@@ -49,8 +51,9 @@ testsupport::ChildOptions Options(const SaverInstall& install, const testsupport
 } // namespace
 
 SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                           const testsupport::Environment& environment)
-    : ChildProcess(Command(install, arguments), Options(install, environment))
+                           const testsupport::Environment& environment,
+                           const std::vector<std::string>& launcher)
+    : ChildProcess(Command(install, arguments, launcher), Options(install, environment))
 {
 }
 

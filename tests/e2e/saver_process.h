@@ -32,8 +32,10 @@ private:
 // adds more. What it writes to standard error is kept (Errors()).
 class SaverProcess : public testsupport::ChildProcess {
 public:
+    // `launcher` is a command that runs the program, its words before the program's (prlimit ...).
     SaverProcess(const SaverInstall& install, const std::vector<std::string>& arguments,
-                 const testsupport::Environment& environment = {});
+                 const testsupport::Environment& environment = {},
+                 const std::vector<std::string>& launcher = {});
 };
 
 } // namespace e2e

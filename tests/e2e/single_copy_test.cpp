@@ -45,6 +45,21 @@ TEST_F(SaverTest, WithoutItsLockFolderASecondCopyStillExitsWithOne)
     EXPECT_EQ(ExitCodeWithin(*first), 0);
 }
 
+// The same X server named another way is the same desktop: still one copy.
+TEST_F(SaverTest, ASecondCopyOnTheSameDisplayNamedAnotherWayExitsWithOne)
+{
+    const std::string display = getenv("DISPLAY");
+    const std::string number = display.substr(display.rfind(':') + 1);
+    auto first = Start({"/s"});
+    WaitForSaverWindow();
+    for (const std::string& other : {"unix:" + number, ":" + number + ".0", "unix/:" + number + ".0"}) {
+        auto second = Start({"/c"}, {{"DISPLAY", other}});
+        EXPECT_EQ(ExitCodeWithin(*second), 1) << other;
+    }
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*first), 0);
+}
+
 class StartTest : public SaverTest {};
 
 TEST_F(StartTest, AKilledCopyDoesNotBlockTheNextStart)

@@ -94,6 +94,7 @@ struct BadHackCase {
     const char* name;
     const char* text;
     const char* named; // a word the error names
+    bool windowIdUnusable = false; // the --window-id value is what is wrong
 };
 
 class BadHackCommandLineTest : public testing::TestWithParam<BadHackCase> {};
@@ -103,6 +104,7 @@ TEST_P(BadHackCommandLineTest, NamesWhatIsWrong)
     const RunRequest request = ParseCommandLine(GetParam().text);
     EXPECT_TRUE(request.isHack);
     EXPECT_NE(request.error.find(GetParam().named), std::string::npos) << request.error;
+    EXPECT_EQ(request.windowIdUnusable, GetParam().windowIdUnusable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,9 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadHackCase{"Zero", "--max-fps 0", "max-fps"},
                     BadHackCase{"Negative", "--space -5", "space"},
                     BadHackCase{"TooMany", "--count 100001", "count"},
-                    BadHackCase{"WindowNotANumber", "--window-id pane", "pane"},
-                    BadHackCase{"WindowZero", "--window-id 0", "window-id"},
-                    BadHackCase{"WindowTrailingText", "--window-id 0x12g", "0x12g"}),
+                    BadHackCase{"WindowNotANumber", "--window-id pane", "pane", true},
+                    BadHackCase{"WindowZero", "--window-id 0", "window-id", true},
+                    BadHackCase{"WindowMissing", "--count 5 --window-id", "window-id", true},
+                    BadHackCase{"WindowTrailingText", "--window-id 0x12g", "0x12g", true},
+                    BadHackCase{"OptionAfterAGoodWindow", "--window-id 0x12 --speed 3", "--speed"}),
     [](const testing::TestParamInfo<BadHackCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, NullTextOpensSettingsWithoutParent)

@@ -68,6 +68,17 @@ TEST_F(FullScreenScrTest, GlowingParticlesOfEveryPrimaryCoverTheScreenAndAKeyEnd
     EXPECT_TRUE(PumpUntil([] { return FindVisibleWindow(kMainTitle) == nullptr; }, kChangeTimeout));
 }
 
+// Ten million particles in the file: the world keeps what its space moves at frame rate, so a key
+// still ends the saver at once (it once ignored keys for minutes, at 1.95 GB).
+TEST_F(FullScreenScrTest, AHugeCountInTheFileStillLetsAKeyEndIt)
+{
+    CTempFolder::Write(m_install.SettingsPath(), "[Particle]\r\nCount=10000000\r\n");
+    StartSaver();
+    PumpFor(1500ms);
+    PressKey('A');
+    EXPECT_EQ(m_saver->WaitForExit(5s), 0u);
+}
+
 TEST_F(FullScreenScrTest, F1ShowsTheJapaneseDialogOverTheAnimationAndEscapeEndsTheSaver)
 {
     StartSaver();

@@ -1,12 +1,16 @@
 #include "d3d9/egl_display.h"
 
+#include "d3d9/driver_limits.h"
 #include "d3d9/rasteriser_threads.h"
 
 #include "win32/x_display.h"
 
 #include <epoxy/gl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace d3d9gl {
@@ -50,9 +54,14 @@ EglDisplay::EglDisplay(EGLDisplay display, bool onX11, bool started)
 // On X the probe runs on a display of its own (Mesa's surfaceless platform, rasterising on the
 // calling thread), which stays initialised so that the driver stays loaded; the X display starts
 // with the first device, when the size it draws is known. Without that platform, or without X, one
-// display probes and draws, started at once with the driver's own thread count.
+// display probes and draws, started at once with the driver's own thread count. Limits that leave
+// the driver too little room (driver_limits.h) are said once on standard error, and there is none.
 EglDisplay* EglDisplay::CreateShared()
 {
+    if (const std::string problem = PrepareDriverLimits(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
+        return nullptr;
+    }
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base"))
         return nullptr;

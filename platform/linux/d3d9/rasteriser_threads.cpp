@@ -1,5 +1,7 @@
 #include "d3d9/rasteriser_threads.h"
 
+#include "d3d9/driver_limits.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -14,15 +16,20 @@ constexpr long long kPixelsPerThread = 256 * 256;
 
 } // namespace
 
-int RasteriserThreadsFor(long long pixels, int processors)
+int RasteriserThreadsFor(long long pixels, int processors, long long addressSpace)
 {
     const long long wanted = (std::max(pixels, 1LL) + kPixelsPerThread - 1) / kPixelsPerThread;
-    return static_cast<int>(std::clamp(wanted, 1LL, static_cast<long long>(std::max(processors, 1))));
+    const int threads = static_cast<int>(std::clamp(wanted, 1LL, static_cast<long long>(std::max(processors, 1))));
+    if (addressSpace < 0)
+        return threads;
+    const long long room =
+        std::max(addressSpace - kDriverAddressSpace - kWorkerAddressSpace, 0LL) / kAddressSpacePerThread;
+    return static_cast<int>(std::min(static_cast<long long>(threads), room));
 }
 
 int RasteriserThreadsHere(long long pixels)
 {
-    return RasteriserThreadsFor(pixels, static_cast<int>(std::thread::hardware_concurrency()));
+    return RasteriserThreadsFor(pixels, static_cast<int>(std::thread::hardware_concurrency()), AddressSpaceLimit());
 }
 
 RasteriserThreadsScope::RasteriserThreadsScope(int threads)

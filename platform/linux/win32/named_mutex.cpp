@@ -1,64 +1,69 @@
 // Named mutexes between processes: an exclusive flock on a lock file named after the mutex and the X
-// display, in the first folder of the user's that takes it. A named mutex belongs to one session (one desktop), so each X display has its own: copies on
-// two displays never see each other. The lock belongs to the open file, so it dies with the process and
-// a killed program never blocks the next.
+// display, in a folder only this user can create files in (win32/private_folder.h), so no other
+// local user can hold the lock or plant a file in its place. A named mutex belongs to one session
+// (one desktop), so each X display has its own: copies on two displays never see each other. The
+// lock belongs to the open file, so it dies with the process and a killed program never blocks the
+// next.
+#include "win32/display_identity.h"
 #include "win32/kernel_handles.h"
+#include "win32/private_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// "host:number" of $DISPLAY without the screen (":1.0" and ":1" are one desktop), '/' made harmless;
-// empty without a display.
-std::string DesktopName()
+// "name@display", '/' made harmless; the display as win32/display_identity.h names it.
+std::string LockFileName(const std::string& name)
 {
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display)
-        return "";
-    std::string name = display;
-    const size_t colon = name.rfind(':');
-    if (const size_t dot = name.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
-        name.erase(dot);
-    for (char& c : name)
-        if (c == '/')
+    std::string file = "sparkdrift-mutex-" + name;
+    if (const std::string display = win32::CanonicalDisplayName(std::getenv("DISPLAY")); !display.empty())
+        file += "@" + display;
+    for (char& c : file)
+        if (c == '/' || c == '\\')
             c = '_';
-    return "@" + name;
+    return file + ".lock";
 }
 
-// Where the lock file may be, in the order tried: $XDG_RUNTIME_DIR, private to the user, then the
-// temp folder ($TMPDIR, else /tmp), shared, with the user id in the file name. Every copy of one user
-// thus agrees on the first folder that works.
-std::vector<std::string> LockFileCandidates(const std::string& name)
+// Said once a process: named mutexes then tell no processes apart.
+void ReportUntrustedFolder(const win32::PrivateFolder& folder)
 {
-    std::string safeName;
-    for (char c : name)
-        safeName += (c == '/' || c == '\\') ? '_' : c;
-    safeName += DesktopName();
-    std::vector<std::string> candidates;
-    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        candidates.push_back(std::string(runtime) + "/sparkdrift-mutex-" + safeName + ".lock");
-    const std::string shared = "/sparkdrift-mutex-" + safeName + "-" + std::to_string(getuid()) + ".lock";
-    if (const char* temp = getenv("TMPDIR"); temp && *temp && std::string(temp) != "/tmp")
-        candidates.push_back(temp + shared);
-    candidates.push_back("/tmp" + shared);
-    return candidates;
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    std::fprintf(stderr, "Sparkdrift: no private folder for the one-copy lock (%s: %s); running without it\n",
+                 folder.path.c_str(), folder.problem.c_str());
 }
 
-// The lock file in the first folder where it can be opened; -1 (errno set) when in none.
+// The lock file, a regular file of this user's in the private folder; -1 when there is none to trust.
 int OpenLockFile(const std::string& name)
 {
-    for (const std::string& path : LockFileCandidates(name)) {
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0)
-            return fd;
+    win32::PrivateFolder folder = win32::OpenPrivateFolder();
+    if (folder.fd < 0) {
+        ReportUntrustedFolder(folder);
+        return -1;
     }
+    const std::string file = LockFileName(name);
+    const int fd = openat(folder.fd, file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int openError = errno;
+    close(folder.fd);
+    struct stat status {};
+    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid())
+        return fd;
+    folder.path += "/" + file;
+    folder.problem = fd < 0 ? std::strerror(openError) : "not a file of this user's";
+    if (fd >= 0)
+        close(fd);
+    ReportUntrustedFolder(folder);
     return -1;
 }
 
@@ -79,7 +84,9 @@ private:
 
 // The lock is taken whatever `initialOwner` says: the mutex only tells processes apart. When another
 // process (or another handle of this one) holds it, the handle is still returned, with
-// ERROR_ALREADY_EXISTS as the last error. An unnamed mutex is a handle with no lock file.
+// ERROR_ALREADY_EXISTS as the last error. Without a lock file that can be trusted there is no handle
+// (ERROR_ACCESS_DENIED), as when another user's object holds the name. An unnamed mutex is a handle
+// with no lock file.
 HANDLE CreateMutexA(LPVOID, BOOL, LPCSTR name)
 {
     if (!name) {
@@ -88,7 +95,7 @@ HANDLE CreateMutexA(LPVOID, BOOL, LPCSTR name)
     }
     const int fd = OpenLockFile(name);
     if (fd < 0) {
-        SetLastError(errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
+        SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
     const bool alreadyHeld = flock(fd, LOCK_EX | LOCK_NB) != 0;

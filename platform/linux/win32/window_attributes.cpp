@@ -90,11 +90,13 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     return previous;
 }
 
+// A window handle is a window that can be drawn into: an InputOnly X window (which Win32 has no
+// counterpart of) or a pixmap is none.
 BOOL IsWindow(HWND window)
 {
     if (FindOurWindow(window))
         return TRUE;
-    return window && xwin::XWindowExists(xwin::XWindowOf(window));
+    return window && xwin::XDrawableWindowExists(xwin::XWindowOf(window));
 }
 
 HWND GetDesktopWindow() { return xwin::HwndOf(xwin::RootXWindow()); }

@@ -274,15 +274,30 @@ bool XErrorTrap::Failed()
     return g_errorCount != m_errorsBefore;
 }
 
-bool XWindowExists(::Window window)
+namespace {
+
+// The window's class (InputOutput, InputOnly), or 0 when `window` names no window.
+int WindowClassOf(::Window window)
 {
     Display* display = XDisplay();
     if (!display || window == None)
-        return false;
+        return 0;
     XErrorTrap trap;
-    XWindowAttributes attributes;
+    XWindowAttributes attributes{};
     const Status status = XGetWindowAttributes(display, window, &attributes);
-    return !trap.Failed() && status != 0;
+    return !trap.Failed() && status != 0 ? attributes.c_class : 0;
+}
+
+} // namespace
+
+bool XWindowExists(::Window window)
+{
+    return WindowClassOf(window) != 0;
+}
+
+bool XDrawableWindowExists(::Window window)
+{
+    return WindowClassOf(window) == InputOutput;
 }
 
 XServerGrab::XServerGrab() : m_display(XDisplay())

@@ -61,6 +61,8 @@ private:
 
 // Whether `window` names an existing X window (checked with trapped errors).
 bool XWindowExists(::Window window);
+// Whether it names an existing window that can be drawn into (InputOutput, not InputOnly).
+bool XDrawableWindowExists(::Window window);
 
 // Holds the X server for this connection alone while it lives: no other client's request (a foreign
 // window destroyed, say) runs in between this process's requests.
