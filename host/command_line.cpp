@@ -69,6 +69,7 @@ const IntegerOption<HackRequest> kIntegerOptions[] = {
 
 const IntegerOption<RecordRequest> kRecordIntegerOptions[] = {
     {"frames", 1, 3600, &RecordRequest::frames},
+    {"skip", 0, 36000, &RecordRequest::skippedFrames},
     {"count", 1, 100000, &RecordRequest::particleCount},
     {"space", 1, 100000, &RecordRequest::spaceSize},
     {"fps", 30, 60, &RecordRequest::framesPerSecond},
@@ -165,6 +166,10 @@ bool ReadRecordOption(const std::string& word, const std::string* value, RecordR
         return false;
     }
     const std::string name = word.substr(2);
+    if (name == "palette") {
+        record.palette = true;
+        return true;
+    }
     if (!value) {
         error = word + " needs a value";
         return false;
@@ -197,10 +202,13 @@ void ParseRecordOptions(const std::vector<std::string>& words, RunRequest& reque
         return;
     }
     request.record.file = words[1];
-    for (size_t i = 2; i < words.size(); i += 2) {
-        const std::string* value = i + 1 < words.size() ? &words[i + 1] : nullptr;
+    for (size_t i = 2; i < words.size(); ++i) {
+        const bool takesValue = words[i] != "--palette";
+        const std::string* value = takesValue && i + 1 < words.size() ? &words[i + 1] : nullptr;
         if (!ReadRecordOption(words[i], value, request.record, request.error))
             return;
+        if (takesValue)
+            ++i;
     }
 }
 

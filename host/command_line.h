@@ -22,11 +22,15 @@ struct HackRequest {
 struct RecordRequest {
     std::string file;
     int frames = 150;
+    // Frames simulated, and not written, before the first written one.
+    int skippedFrames = 0;
     int width = 480;
     int height = 270;
     int particleCount = 100;
     int spaceSize = 1000;
     int framesPerSecond = 30;
+    // --palette: 256 colours, for a far smaller file.
+    bool palette = false;
     // --seed; without it the clock seeds the run, as in every mode.
     bool hasSeed = false;
     unsigned seed = 0;

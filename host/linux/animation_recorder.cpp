@@ -75,8 +75,10 @@ void RenderFrames(IDirect3DDevice9* device, const RecordRequest& request, CAnima
         std::srand(request.seed);
     const float step = 1.0f / static_cast<float>(request.framesPerSecond);
     try {
-        for (int frame = 0; frame < request.frames; ++frame) {
+        for (int frame = 0; frame < request.skippedFrames + request.frames; ++frame) {
             saver.AdvanceWorld(static_cast<UINT>(request.width), static_cast<UINT>(request.height), step);
+            if (frame < request.skippedFrames)
+                continue;
             RenderFrame(device, saver);
             AddBackBuffer(device, file);
         }
@@ -124,7 +126,7 @@ int RecordAnimation(const RecordRequest& request)
     if (FAILED(created))
         return Fail("the offscreen device of " + std::to_string(request.width) + "x" + std::to_string(request.height) +
                     " pixels could not be made (" + Hex(created) + "); try a smaller --size");
-    CAnimatedPngFile file(request.width, request.height, request.framesPerSecond);
+    CAnimatedPngFile file(request.width, request.height, request.framesPerSecond, request.palette);
     try {
         RenderFrames(device.object, request, file);
     } catch (const StatusException& failure) {

@@ -29,10 +29,13 @@ At a terminal (no display needed):
   --version           the program's version
   --record FILE       write the animation to FILE, an animated PNG, rendered offscreen:
     --frames N          frames, 1 to 3600 (default 150)
+    --skip N            frames of animation run before the first one written, 0 to 36000 (default 0)
     --fps N             30 or 60 frames per second (default 30)
     --size WxH          picture size, each side 16 to 4096 pixels (default 480x270)
     --count N           particles, 1 to 100000 (default 100)
     --space N           width of the simulated space, 1 to 100000 (default 1000)
+    --palette           256 colours (the most frequent ones) instead of every colour: a far
+                        smaller file
     --seed N            start the random numbers from N (0 to 4294967295): the same seed and
                         options give the same file; without it the clock decides
 

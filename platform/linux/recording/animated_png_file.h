@@ -8,17 +8,23 @@
 
 class CAnimatedPngFile {
 public:
-    CAnimatedPngFile(int width, int height, int framesPerSecond);
+    // `palette`: 256 colours (the most frequent of all frames, each pixel the nearest of them) for a
+    // far smaller file; otherwise every pixel as it is (24-bit RGB).
+    CAnimatedPngFile(int width, int height, int framesPerSecond, bool palette);
 
     // A frame from 32-bit pixels in blue, green, red, unused byte order (X8R8G8B8), `pitch` bytes a row.
     void AddFrame(const uint8_t* pixels, int pitch);
-    int FrameCount() const { return static_cast<int>(m_frames.size()); }
-    // The whole file: signature, header, animation control, one frame control and its data per frame.
+    // The whole file: signature, header, palette, animation control, one frame control and its data
+    // per frame.
     std::vector<uint8_t> Bytes() const;
 
 private:
+    // Each frame's rows, filtered and deflated, in the file's colour type.
+    std::vector<std::vector<uint8_t>> EncodedFrames(std::vector<uint8_t>& palette) const;
+
     int m_width;
     int m_height;
     int m_framesPerSecond;
-    std::vector<std::vector<uint8_t>> m_frames; // each frame's filtered rows, deflated
+    bool m_palette;
+    std::vector<std::vector<uint8_t>> m_frames; // each frame's RGB pixels, 3 bytes each
 };
