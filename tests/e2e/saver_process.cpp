@@ -35,6 +35,7 @@ SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::s
 {
     static int counter = 0;
     m_stderrPath = install.Folder() + "/stderr-" + std::to_string(++counter) + ".txt";
+    m_stdoutPath = install.Folder() + "/stdout-" + std::to_string(counter) + ".txt";
     std::vector<std::string> command{install.Executable()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     testsupport::ChildOptions options;
@@ -42,6 +43,7 @@ SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::s
     for (const auto& [name, value] : environment)
         options.environment[name] = value;
     options.errors = m_stderrPath;
+    options.output = m_stdoutPath;
     m_pid = testsupport::StartProgram(command, options);
 }
 
@@ -64,13 +66,21 @@ std::optional<int> SaverProcess::WaitForExit(std::chrono::milliseconds timeout)
 
 void SaverProcess::Kill(int signal) { kill(m_pid, signal); }
 
-std::string SaverProcess::StandardError() const
+namespace {
+
+std::string FileText(const std::string& path)
 {
-    std::ifstream in(m_stderrPath, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+} // namespace
+
+std::string SaverProcess::StandardError() const { return FileText(m_stderrPath); }
+
+std::string SaverProcess::StandardOutput() const { return FileText(m_stdoutPath); }
 
 double SaverProcess::CpuSeconds() const { return testsupport::ProcessCpuSeconds(m_pid); }
 

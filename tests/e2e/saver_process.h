@@ -44,12 +44,14 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     void Kill(int signal);
     std::string StandardError() const; // what the program wrote to standard error so far
+    std::string StandardOutput() const; // and to standard output
     double CpuSeconds() const;          // user and system time the process has used so far
 
 private:
     int m_pid = -1;
     std::optional<int> m_exitCode;
     std::string m_stderrPath;
+    std::string m_stdoutPath;
 };
 
 } // namespace e2e
