@@ -55,7 +55,8 @@ HRESULT CPreviewMode::OpenWindow()
                                        m_hParent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!child) {
         const HRESULT failure = LastErrorStatus();
-        if (failure == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE))
+        // A parent that closed while the preview started ends it quietly (EndsQuietlyAfterFailure).
+        if (failure == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE) && !m_parentWasAWindow)
             ReportMissingParent(m_hParent);
         return failure;
     }
