@@ -193,7 +193,7 @@ bool ReadRecordOption(const std::string& word, const std::string* value, RecordR
     return true;
 }
 
-// --record FILE, then options that each take a value.
+// --record FILE, then its options (each takes a value but --palette).
 void ParseRecordOptions(const std::vector<std::string>& words, RunRequest& request)
 {
     request.terminal = TerminalAction::Record;

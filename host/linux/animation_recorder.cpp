@@ -119,8 +119,7 @@ int RecordAnimation(const RecordRequest& request)
     UseNoDisplay();
     Released<IDirect3D9> direct3d{Direct3DCreate9(D3D_SDK_VERSION)};
     if (!direct3d.object)
-        return Fail("no OpenGL 3.3 renderer could be started for offscreen drawing; install Mesa's EGL and "
-                    "OpenGL drivers (libegl-mesa0, libgl1-mesa-dri)");
+        return kRecordFailed; // the Direct3D layer has said what is missing
     Released<IDirect3DDevice9> device;
     const HRESULT created = CreateOffscreenDevice(direct3d.object, request, &device.object);
     if (FAILED(created))

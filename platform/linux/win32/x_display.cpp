@@ -62,7 +62,8 @@ Display* g_openedDisplay = nullptr;
             pause();
     }
     const std::string line = std::string(program_invocation_short_name) + ": the connection to the X display \"" +
-                             RequestedDisplayName() + "\" was lost\n";
+                             RequestedDisplayName() + "\" was lost (its X server ended or the session closed); "
+                             "start the program again once the display is back\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
     _exit(kDisplayLostExitCode);
 }
