@@ -190,6 +190,26 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"MaxFpsZero", {"--max-fps", "0"}}, FailureCase{"MissingValue", {"--space"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// A failure after a good start (here: no OpenGL 3.3, as on a machine whose driver is too old) is told,
+// and then the copy waits, idle, while its window exists: exiting would make the host restart it at
+// once, in a loop.
+TEST_F(HackTest, AFailureAfterAGoodStartIsToldAndWaitsIdleWhileTheWindowExists)
+{
+    const XWindow host = HostWindow();
+    auto saver = Start({"--window-id", Hex(host)}, {{"MESA_GL_VERSION_OVERRIDE", "3.0"}});
+    ASSERT_TRUE(m_x.WaitUntil([&] { return Lines(saver->StandardError()) >= 2; }, 10s)) << saver->StandardError();
+    const double cpuBefore = saver->CpuSeconds();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver->Running());
+    EXPECT_LT(saver->CpuSeconds() - cpuBefore, 0.1);
+    const std::string said = saver->StandardError();
+    EXPECT_LT(said.find("OpenGL 3.3 could not be started"), said.find("Direct3D could not be started")) << said;
+    m_x.DestroyPlainWindow(host);
+    const int exitCode = ExitCodeWithin(*saver);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1) << "it waits although its window is gone";
+}
+
 // xsecurelock starts one copy per monitor at the same moment: each window shows an animation of its
 // own, not the same particles twice.
 TEST_F(HackTest, CopiesStartedTogetherOnTwoWindowsShowDifferentParticles)
