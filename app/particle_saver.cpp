@@ -76,8 +76,12 @@ void CParticleSaver::OnStop()
 // The particle texture and the sprite batcher: made at every device reset, dropped at every loss.
 HRESULT CParticleSaver::OnResetDevice(IDirect3DDevice9* /*device: the framework's current one*/)
 {
+    return CreateDeviceResources(DXUTGetD3DDevice());
+}
+
+HRESULT CParticleSaver::CreateDeviceResources(IDirect3DDevice9* device)
+{
     try {
-        IDirect3DDevice9* device = DXUTGetD3DDevice();
         // The image at its own size, unfiltered on the top level, with a full box-filtered mip chain.
         ThrowIfFailed(D3DXCreateTextureFromResourceEx(
             device, nullptr, MAKEINTRESOURCEA(IDR_PARTICLE), 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,

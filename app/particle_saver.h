@@ -29,6 +29,10 @@ public:
     CSaverSettings* GetSettings() override;
     const char* GetName() override;
 
+    // The particle texture and the sprite batcher on `device` (OnResetDevice passes the framework's).
+    // Lets a program without the framework (the recorder) draw with the saver.
+    HRESULT CreateDeviceResources(IDirect3DDevice9* device);
+
     // World and population: the extent for a back buffer of the given size, then the quotas.
     void UpdateWorldExtent(UINT backBufferWidth, UINT backBufferHeight);
     void TopUpParticles();

@@ -52,18 +52,52 @@ bool ReadInteger(const std::string& word, int low, int high, int* value)
     return true;
 }
 
+// An option that takes a whole number within [low, high] into a field of the request.
+template <typename TRequest>
 struct IntegerOption {
     const char* name;
     int low;
     int high;
-    int HackRequest::*field;
+    int TRequest::*field;
 };
 
-const IntegerOption kIntegerOptions[] = {
+const IntegerOption<HackRequest> kIntegerOptions[] = {
     {"count", 1, 100000, &HackRequest::particleCount},
     {"space", 1, 100000, &HackRequest::spaceSize},
     {"max-fps", 1, 1000, &HackRequest::maxFps},
 };
+
+const IntegerOption<RecordRequest> kRecordIntegerOptions[] = {
+    {"frames", 1, 3600, &RecordRequest::frames},
+    {"skip", 0, 36000, &RecordRequest::skippedFrames},
+    {"count", 1, 100000, &RecordRequest::particleCount},
+    {"space", 1, 100000, &RecordRequest::spaceSize},
+    {"fps", 30, 60, &RecordRequest::framesPerSecond},
+};
+
+std::string UnknownOption(const std::string& word)
+{
+    return "unknown option \"" + word + "\"; sparkdrift --help lists the options";
+}
+
+// The option of `options` named `name`, its value read into `request`; false with `error` set when the
+// value cannot be used or no option has that name.
+template <typename TRequest, size_t N>
+bool ReadIntegerOption(const IntegerOption<TRequest> (&options)[N], const std::string& name, const std::string& value,
+                       TRequest& request, std::string& error)
+{
+    for (const IntegerOption<TRequest>& option : options) {
+        if (name == option.name) {
+            if (ReadInteger(value, option.low, option.high, &(request.*option.field)))
+                return true;
+            error = "--" + name + " needs a whole number from " + std::to_string(option.low) + " to " +
+                    std::to_string(option.high) + ", not \"" + value + "\"";
+            return false;
+        }
+    }
+    error = UnknownOption("--" + name);
+    return false;
+}
 
 // One option and its value word, if it takes one; false with `error` set when it cannot be used.
 bool ReadHackOption(const std::string& name, const std::string* value, HackRequest& hack, std::string& error)
@@ -83,17 +117,7 @@ bool ReadHackOption(const std::string& name, const std::string* value, HackReque
         }
         return true;
     }
-    for (const IntegerOption& option : kIntegerOptions) {
-        if (name == option.name) {
-            if (ReadInteger(*value, option.low, option.high, &(hack.*option.field)))
-                return true;
-            error = "--" + name + " needs a whole number from " + std::to_string(option.low) + " to " +
-                    std::to_string(option.high) + ", not \"" + *value + "\"";
-            return false;
-        }
-    }
-    error = "unknown option \"" + name + "\"";
-    return false;
+    return ReadIntegerOption(kIntegerOptions, name, *value, hack, error);
 }
 
 void ParseHackOptions(const std::vector<std::string>& words, RunRequest& request)
@@ -103,18 +127,117 @@ void ParseHackOptions(const std::vector<std::string>& words, RunRequest& request
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string name = OptionName(words[i]);
         if (!IsHackOption(name)) {
-            request.error = "unknown option \"" + words[i] + "\"";
+            request.error = UnknownOption(words[i]);
             return;
         }
         const bool takesValue = name != "root";
         const std::string* value = takesValue && i + 1 < words.size() ? &words[i + 1] : nullptr;
-        if (!ReadHackOption(name, value, request.hack, request.error)) {
-            request.windowIdUnusable = name == "window-id";
+        if (!ReadHackOption(name, value, request.hack, request.error))
             return;
-        }
         if (takesValue)
             ++i;
     }
+}
+
+// "WxH", each side from 16 to 4096 pixels.
+bool ReadSize(const std::string& word, RecordRequest& record)
+{
+    const size_t x = word.find('x');
+    return x != std::string::npos && ReadInteger(word.substr(0, x), 16, 4096, &record.width) &&
+           ReadInteger(word.substr(x + 1), 16, 4096, &record.height);
+}
+
+bool ReadSeed(const std::string& word, RecordRequest& record)
+{
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(word.c_str(), &end, 10);
+    if (word.empty() || word[0] == '-' || *end != '\0' || number > 0xffffffffull)
+        return false;
+    record.seed = static_cast<unsigned>(number);
+    record.hasSeed = true;
+    return true;
+}
+
+// One record option and its value; false with `error` set when it cannot be used.
+bool ReadRecordOption(const std::string& word, const std::string* value, RecordRequest& record, std::string& error)
+{
+    if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
+        error = UnknownOption(word);
+        return false;
+    }
+    const std::string name = word.substr(2);
+    if (name == "palette") {
+        record.palette = true;
+        return true;
+    }
+    if (!value) {
+        error = word + " needs a value";
+        return false;
+    }
+    if (name == "size") {
+        if (!ReadSize(*value, record))
+            error = "--size needs WIDTHxHEIGHT, each from 16 to 4096 pixels, not \"" + *value + "\"";
+        return error.empty();
+    }
+    if (name == "seed") {
+        if (!ReadSeed(*value, record))
+            error = "--seed needs a whole number from 0 to 4294967295, not \"" + *value + "\"";
+        return error.empty();
+    }
+    if (!ReadIntegerOption(kRecordIntegerOptions, name, *value, record, error))
+        return false;
+    if (name == "fps" && record.framesPerSecond != 30 && record.framesPerSecond != 60) {
+        error = "--fps needs 30 or 60, not \"" + *value + "\"";
+        return false;
+    }
+    return true;
+}
+
+// --record FILE, then its options (each takes a value but --palette).
+void ParseRecordOptions(const std::vector<std::string>& words, RunRequest& request)
+{
+    request.terminal = TerminalAction::Record;
+    if (words.size() < 2 || words[1].starts_with("-")) {
+        request.error = "--record needs the file to write, as in: sparkdrift --record sparkdrift.png";
+        return;
+    }
+    request.record.file = words[1];
+    for (size_t i = 2; i < words.size(); ++i) {
+        const bool takesValue = words[i] != "--palette";
+        const std::string* value = takesValue && i + 1 < words.size() ? &words[i + 1] : nullptr;
+        if (!ReadRecordOption(words[i], value, request.record, request.error))
+            return;
+        if (takesValue)
+            ++i;
+    }
+}
+
+// The options only Linux reads: the terminal's and the hosts'. False when the first word is none of
+// them (a single dash and a letter, as -s: the switches' reading applies).
+bool ParseLinuxOptions(const std::vector<std::string>& words, RunRequest& request)
+{
+    const std::string& first = words.front();
+    if (first == "--help" || first == "-h") {
+        request.terminal = TerminalAction::Help;
+        return true;
+    }
+    if (first == "--version") {
+        request.terminal = TerminalAction::Version;
+        return true;
+    }
+    if (first == "--record") {
+        ParseRecordOptions(words, request);
+        return true;
+    }
+    if (IsHackOption(OptionName(first))) {
+        ParseHackOptions(words, request);
+        return true;
+    }
+    if (first.starts_with("--")) {
+        request.error = UnknownOption(first);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -140,17 +263,14 @@ HWND ParseWindowId(const char* text, const char** end)
     return reinterpret_cast<HWND>(negative ? -value : value);
 }
 
-RunRequest ParseCommandLine(const char* commandLine)
+RunRequest ParseCommandLine(const char* commandLine, CommandLineReading reading)
 {
     RunRequest request;
     if (!commandLine)
         return request;
-    if (commandLine[0] == '-') {
-        const std::vector<std::string> words = Words(commandLine);
-        if (IsHackOption(OptionName(words.front())))
-            ParseHackOptions(words, request);
+    if (reading == CommandLineReading::Linux && commandLine[0] == '-' &&
+        ParseLinuxOptions(Words(commandLine), request))
         return request;
-    }
     if (commandLine[0] != '/')
         return request;
     switch (LowerAscii(commandLine[1])) {

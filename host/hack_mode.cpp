@@ -45,10 +45,12 @@ HRESULT CHackMode::OpenDevice()
     return DXUTCreateDevice(0, true, 0, 0, IsDeviceAcceptableCallback, ModifyDeviceSettingsCallback, this);
 }
 
-// A failing start does not stop the animation.
+// A failing start does not stop the animation. The application seeded the random numbers from the
+// clock; the host's window makes each copy's seed its own.
 HRESULT CHackMode::Start()
 {
     CSaverHost::Start();
+    std::srand(SeedForWindow(GetTickCount() / 10, m_hHostWindow));
     return S_OK;
 }
 
@@ -79,6 +81,20 @@ bool CHackMode::FollowHostWindow()
         DXUTStaticWndProc(m_hHostWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     // A failed reset has reported itself and closed the framework's window.
     return DXUTGetHWND() != nullptr;
+}
+
+// The window id through a bijective 32-bit mix (MurmurHash3's finaliser), so that ids a few apart
+// still change many bits of the seed.
+unsigned SeedForWindow(unsigned clockSeed, HWND window)
+{
+    const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
+    uint32_t mixed = static_cast<uint32_t>(id ^ (id >> 32));
+    mixed ^= mixed >> 16;
+    mixed *= 0x85ebca6bu;
+    mixed ^= mixed >> 13;
+    mixed *= 0xc2b2ae35u;
+    mixed ^= mixed >> 16;
+    return clockSeed ^ mixed;
 }
 
 HWND HackHostWindow(const HackRequest& request)

@@ -36,6 +36,11 @@ private:
     CFrameRateCap m_frameRateCap;
 };
 
+// The random seed of a hack run on `window` from the clock's seed: hosts start one copy per monitor
+// at the same moment, and the clock alone would give them all one animation. Different windows give
+// different seeds for the same clock seed.
+unsigned SeedForWindow(unsigned clockSeed, HWND window);
+
 // The window a hack run draws into: the one given with --window-id, else the one named by
 // $XSCREENSAVER_WINDOW (decimal or 0x hex), else the desktop (root) window.
 HWND HackHostWindow(const HackRequest& request);

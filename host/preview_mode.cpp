@@ -1,5 +1,8 @@
 #include "host/preview_mode.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace {
 
 constexpr char kClassName[] = "QluxPreviewWindowClass";
@@ -18,6 +21,18 @@ ATOM RegisterPreviewClass()
 }
 
 HRESULT LastErrorStatus() { return HRESULT_FROM_WIN32(GetLastError()); }
+
+// Before the framework's report with its code: what failed, in words, on the debugger output.
+void ReportMissingParent(HWND parent)
+{
+    const auto handle = reinterpret_cast<intptr_t>(parent);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Sparkdrift: the preview's window %lld (0x%llx) does not exist; /p needs the id of the window "
+                  "to draw in\n",
+                  static_cast<long long>(handle), static_cast<unsigned long long>(handle));
+    OutputDebugStringA(text);
+}
 
 } // namespace
 
@@ -38,8 +53,13 @@ HRESULT CPreviewMode::OpenWindow()
     const HWND child = CreateWindowExA(0, kClassName, kWindowTitle, WS_CHILD | WS_VISIBLE, 0, 0,
                                        parentRect.right - parentRect.left, parentRect.bottom - parentRect.top,
                                        m_hParent, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!child)
-        return LastErrorStatus();
+    if (!child) {
+        const HRESULT failure = LastErrorStatus();
+        // A parent that closed while the preview started ends it quietly (EndsQuietlyAfterFailure).
+        if (failure == HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE) && !m_parentWasAWindow)
+            ReportMissingParent(m_hParent);
+        return failure;
+    }
     return DXUTSetWindow(child, child, child, true);
 }
 

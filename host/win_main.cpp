@@ -1,11 +1,15 @@
 // The entry point: one copy at a time, the run mode from the command line, the mode object on this
 // function's stack, its result as the exit code. A run for a screen-saver host takes no lock: hosts
-// run one copy per monitor, and the old and the new copy overlap when they cycle.
+// run one copy per monitor, and the old and the new copy overlap when they cycle. On Linux a terminal
+// user's request (help, version, a recording) is answered without any display.
 #include "host/command_line.h"
 #include "host/configure_mode.h"
 #include "host/full_screen_mode.h"
 #include "host/hack_mode.h"
 #include "host/preview_mode.h"
+#ifndef _WIN32
+#include "host/linux/terminal_actions.h"
+#endif
 
 #include <windows.h>
 
@@ -15,7 +19,7 @@
 namespace {
 
 constexpr int kAnotherCopyRuns = 1;
-// A hack command line that cannot be run.
+// A command line that cannot be run (sysexits' EX_USAGE).
 constexpr int kUnusableCommandLine = 64;
 
 template <typename TMode, typename... TArguments>
@@ -38,27 +42,29 @@ int RunRequestedMode(const RunRequest& request, HWND foreground)
     return RunMode<CConfigureMode>(foreground);
 }
 
+// One line, and the program ends at once: waiting would not mend a command line.
 int ReportUnusableCommandLine(const std::string& error)
 {
     std::fprintf(stderr, "Sparkdrift: %s\n", error.c_str());
     return kUnusableCommandLine;
 }
 
-// An unusable command line is reported in one line, and the copy then waits like a failed run; with
-// no window to draw into (or to wait on) it ends at once.
+// Without a display there is no window to draw into (the Linux layer has said which display it
+// could not open); a window that cannot be drawn into ends the run at once as well.
 int RunHack(const RunRequest& request)
 {
-    if (request.windowIdUnusable)
-        return ReportUnusableCommandLine(request.error);
+    if (!GetDesktopWindow())
+        return kUnusableCommandLine;
     const HWND hostWindow = HackHostWindow(request.hack);
     if (const std::string problem = HostWindowProblem(request.hack, hostWindow); !problem.empty())
         return ReportUnusableCommandLine(problem);
-    if (!request.error.empty()) {
-        ReportUnusableCommandLine(request.error);
-        IdleWhileWindowExists(hostWindow);
-        return kUnusableCommandLine;
-    }
     return RunMode<CHackMode>(hostWindow, request.hack);
+}
+
+void ReportAnotherCopy()
+{
+    OutputDebugStringA("Sparkdrift: another copy of the program already runs on this display; "
+                       "end that one first (this copy ends with code 1)\n");
 }
 
 } // namespace
@@ -66,11 +72,18 @@ int RunHack(const RunRequest& request)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     const RunRequest request = ParseCommandLine(commandLine);
+    if (!request.error.empty())
+        return ReportUnusableCommandLine(request.error);
+#ifndef _WIN32
+    if (request.terminal != TerminalAction::None)
+        return RunTerminalAction(request);
+#endif
     if (request.isHack)
         return RunHack(request);
     const HANDLE instanceMutex = CreateMutexA(nullptr, TRUE, "Qlux");
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(instanceMutex);
+        ReportAnotherCopy();
         return kAnotherCopyRuns;
     }
     // Asked now, before any window of the program exists.

@@ -174,31 +174,72 @@ struct FailureCase {
 
 class HackFailureTest : public HackTest, public testing::WithParamInterface<FailureCase> {};
 
-// Exiting would make the host restart the copy at once, in a loop: it reports one line and waits,
-// without using the processor, until its window is gone.
-TEST_P(HackFailureTest, ReportsOneLineAndWaitsIdleWhileTheWindowExists)
+// Waiting would not mend a command line: it ends at once, with one line, even while its window is
+// there (only a failure after a good start waits for the window).
+TEST_P(HackFailureTest, EndsAtOnceWithOneLineAnd64)
 {
     const XWindow host = HostWindow();
-    std::vector<std::string> arguments{"--window-id", Hex(host)};
+    std::vector<std::string> arguments{"--root", "--window-id", Hex(host)};
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
     auto saver = Start(arguments);
-    ASSERT_TRUE(m_x.WaitUntil([&] { return !saver->Errors().empty(); }, 10s));
-    const double cpuBefore = saver->CpuSeconds();
-    std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(saver->Running());
-    EXPECT_LT(saver->CpuSeconds() - cpuBefore, 0.1);
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 64);
     EXPECT_EQ(Lines(saver->Errors()), 1) << saver->Errors();
-    m_x.DestroyPlainWindow(host);
-    const int exitCode = ExitCodeWithin(*saver);
-    EXPECT_NE(exitCode, 0);
-    EXPECT_NE(exitCode, -1);
+    EXPECT_TRUE(m_x.IsShown(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, HackFailureTest,
-    testing::Values(FailureCase{"UnknownOption", {"--speed", "3"}}, FailureCase{"CountNotANumber", {"--count", "many"}},
+    testing::Values(FailureCase{"UnknownOption", {"--speed", "3"}}, FailureCase{"CountNotANumber", {"--count", "abc"}},
+                    FailureCase{"CountZero", {"--count", "0"}}, FailureCase{"CountTooMany", {"--count", "100001"}},
                     FailureCase{"MaxFpsZero", {"--max-fps", "0"}}, FailureCase{"MissingValue", {"--space"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A failure after a good start (here: no OpenGL 3.3, as on a machine whose driver is too old) is told,
+// and then the copy waits, idle, while its window exists: exiting would make the host restart it at
+// once, in a loop.
+TEST_F(HackTest, AFailureAfterAGoodStartIsToldAndWaitsIdleWhileTheWindowExists)
+{
+    const XWindow host = HostWindow();
+    auto saver = Start({"--window-id", Hex(host)}, {{"MESA_GL_VERSION_OVERRIDE", "3.0"}});
+    ASSERT_TRUE(m_x.WaitUntil([&] { return Lines(saver->Errors()) >= 2; }, 10s)) << saver->Errors();
+    const double cpuBefore = saver->CpuSeconds();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver->Running());
+    EXPECT_LT(saver->CpuSeconds() - cpuBefore, 0.1);
+    const std::string said = saver->Errors();
+    EXPECT_LT(said.find("OpenGL 3.3 could not be started"), said.find("Direct3D could not be started")) << said;
+    m_x.DestroyPlainWindow(host);
+    const int exitCode = ExitCodeWithin(*saver);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(exitCode, -1) << "it waits although its window is gone";
+}
+
+// xsecurelock starts one copy per monitor at the same moment: each window shows an animation of its
+// own, not the same particles twice.
+TEST_F(HackTest, CopiesStartedTogetherOnTwoWindowsShowDifferentParticles)
+{
+    const XWindow left = HostWindow(0, 0, 320, 240);
+    const XWindow right = HostWindow(340, 0, 320, 240);
+    auto first = Start({"--count", "30", "--window-id", Hex(left)});
+    auto second = Start({"--count", "30", "--window-id", Hex(right)});
+    ASSERT_TRUE(WaitForParticles(left)) << first->Errors();
+    ASSERT_TRUE(WaitForParticles(right)) << second->Errors();
+    const WindowBox a = m_x.Box(left);
+    const WindowBox b = m_x.Box(right);
+    const auto leftImage = m_x.Capture(a);
+    const auto rightImage = m_x.Capture(b);
+    int litInBoth = 0;
+    int litInLeft = 0;
+    for (int y = 0; y < a.height; y += 2) {
+        for (int x = 0; x < a.width; x += 2) {
+            const bool leftLit = leftImage.CountLit(x, y, x + 1, y + 1) > 0;
+            litInLeft += leftLit;
+            litInBoth += leftLit && rightImage.CountLit(x, y, x + 1, y + 1) > 0;
+        }
+    }
+    ASSERT_GT(litInLeft, 0);
+    EXPECT_LT(litInBoth, litInLeft / 2) << "the two windows show the same particles";
+}
 
 // What a window id can name besides a window that can be drawn into, made on the test's display.
 enum class Unusable { NoSuchWindow, InputOnlyWindow, Pixmap };

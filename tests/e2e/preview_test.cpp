@@ -107,7 +107,11 @@ TEST_P(PreviewWithoutWindowTest, ReportsAnErrorAndFails)
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_NE(*exitCode, 0);
     EXPECT_NE(*exitCode, 1);
-    EXPECT_NE(saver->Errors().find("window"), std::string::npos) << saver->Errors();
+    // In words first, then the framework's report with its code.
+    const std::string said = saver->Errors();
+    const size_t words = said.find("does not exist; /p needs the id of the window");
+    EXPECT_NE(words, std::string::npos) << said;
+    EXPECT_LT(words, said.find("Invalid window handle")) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindowTest,

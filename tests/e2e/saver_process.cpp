@@ -44,7 +44,6 @@ testsupport::ChildOptions Options(const SaverInstall& install, const testsupport
     options.environment = {{"XDG_RUNTIME_DIR", install.Folder()}, {"XDG_CONFIG_HOME", install.Folder() + "/config"}};
     for (const auto& [name, value] : environment)
         options.environment[name] = value;
-    options.output = "/dev/null";
     return options;
 }
 

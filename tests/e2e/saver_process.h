@@ -29,7 +29,7 @@ private:
 // The installed program in a child process, killed with this if it still runs. Its runtime folder
 // (where the one-copy lock lives) and configuration folder are the install's own, so tests running
 // side by side never see each other's copies. DISPLAY is this process's; `environment` replaces or
-// adds more. What it writes to standard error is kept (Errors()).
+// adds more. What it writes is kept (Output(), Errors()).
 class SaverProcess : public testsupport::ChildProcess {
 public:
     // `launcher` is a command that runs the program, its words before the program's (prlimit ...).

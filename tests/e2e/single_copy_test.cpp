@@ -15,6 +15,9 @@ TEST_P(SingleCopyTest, ASecondCopyExitsWithOneAndShowsNothing)
     auto second = Start(GetParam());
     EXPECT_EQ(ExitCodeWithin(*second), 1);
     EXPECT_EQ(m_x.ViewableWindowsNamed(kMainTitle).size(), 1u);
+    EXPECT_NE(second->Errors().find("another copy of the program already runs on this display"),
+              std::string::npos)
+        << second->Errors();
     m_x.PressKey(XK_a);
     EXPECT_EQ(ExitCodeWithin(*first), 0);
 
@@ -79,6 +82,7 @@ struct NoDisplayCase {
     const char* display; // null: DISPLAY not set
     std::vector<std::string> arguments;
     const char* said;    // what standard error must say
+    int exitCode;        // the framework's "failed" for the Windows modes, 64 for the host options
 };
 
 class NoDisplayTest : public SaverTest, public testing::WithParamInterface<NoDisplayCase> {};
@@ -92,18 +96,22 @@ TEST_P(NoDisplayTest, SaysWhichDisplayCouldNotBeOpenedAndEndsWithANonzeroCode)
         unsetenv("DISPLAY");
     auto saver = c.display ? Start(c.arguments, {{"DISPLAY", c.display}}) : Start(c.arguments);
     setenv("DISPLAY", display.c_str(), 1);
-    const int exitCode = ExitCodeWithin(*saver, 20s);
-    EXPECT_NE(exitCode, 0);
-    EXPECT_NE(exitCode, -1) << "the program hung";
-    EXPECT_NE(saver->Errors().find(c.said), std::string::npos) << saver->Errors();
+    EXPECT_EQ(ExitCodeWithin(*saver, 20s), c.exitCode);
+    const std::string said = saver->Errors();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("Invalid window handle"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, NoDisplayTest,
-    testing::Values(NoDisplayCase{"NotSet", nullptr, {"/s"}, "DISPLAY is not set"},
-                    NoDisplayCase{"NoServerFullScreen", ":987", {"/s"}, "the X display \":987\" could not be opened"},
-                    NoDisplayCase{"NoServerSettings", ":987", {"/c"}, "the X display \":987\" could not be opened"},
-                    NoDisplayCase{"NoServerPreview", ":987", {"/p", "4321"}, "the X display \":987\" could not be opened"}),
+    testing::Values(
+        NoDisplayCase{"NotSet", nullptr, {"/s"}, "no X display: DISPLAY is not set; start it from a desktop session or set DISPLAY", 10},
+        NoDisplayCase{"NoServerFullScreen", ":987", {"/s"}, "the X display \":987\" could not be opened; check that", 10},
+        NoDisplayCase{"NoServerSettings", ":987", {"/c"}, "the X display \":987\" could not be opened", 10},
+        NoDisplayCase{"NoServerPreview", ":987", {"/p", "4321"}, "the X display \":987\" could not be opened", 10},
+        NoDisplayCase{"NotSetRoot", nullptr, {"--root"}, "no X display: DISPLAY is not set; start it", 64},
+        NoDisplayCase{"NotSetWindowId", nullptr, {"--window-id", "0x1234"}, "no X display: DISPLAY is not set", 64},
+        NoDisplayCase{"NoServerWindowId", ":987", {"--window-id", "0x1234"}, "the X display \":987\" could not be opened", 64}),
     [](const testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "host/command_line.h"
+#include "host/hack_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,11 @@ struct CommandLineCase {
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
+// Linux's reading: the switches as Windows reads them, and the hosts' options.
 TEST_P(CommandLineTest, ChoosesModeAndParent)
 {
     const CommandLineCase& c = GetParam();
-    const RunRequest request = ParseCommandLine(c.text);
+    const RunRequest request = ParseCommandLine(c.text, CommandLineReading::Linux);
     EXPECT_EQ(request.mode, c.mode);
     EXPECT_EQ(request.parentIsForegroundWindow, c.parentIsForegroundWindow);
     EXPECT_EQ(reinterpret_cast<intptr_t>(request.previewParent), c.previewParent);
@@ -50,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"PreviewLeadingZeroIsDecimal", "/p 0755", SaverMode::Preview, false, 755},
                     CommandLineCase{"HackRootOneDash", "-root", SaverMode::Full, false, 0},
                     CommandLineCase{"HackRootTwoDashes", "--root", SaverMode::Full, false, 0},
-                    CommandLineCase{"LongerWordIsNoHackOption", "--rooted", SaverMode::Configure, false, 0},
                     CommandLineCase{"HackOptionNotFirst", "-x --root", SaverMode::Configure, false, 0}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
@@ -68,7 +69,7 @@ class HackCommandLineTest : public testing::TestWithParam<HackCase> {};
 TEST_P(HackCommandLineTest, ReadsTheHackOptions)
 {
     const HackCase& c = GetParam();
-    const RunRequest request = ParseCommandLine(c.text);
+    const RunRequest request = ParseCommandLine(c.text, CommandLineReading::Linux);
     EXPECT_TRUE(request.isHack);
     EXPECT_EQ(request.mode, SaverMode::Full);
     EXPECT_EQ(request.error, "");
@@ -94,17 +95,15 @@ struct BadHackCase {
     const char* name;
     const char* text;
     const char* named; // a word the error names
-    bool windowIdUnusable = false; // the --window-id value is what is wrong
 };
 
 class BadHackCommandLineTest : public testing::TestWithParam<BadHackCase> {};
 
 TEST_P(BadHackCommandLineTest, NamesWhatIsWrong)
 {
-    const RunRequest request = ParseCommandLine(GetParam().text);
+    const RunRequest request = ParseCommandLine(GetParam().text, CommandLineReading::Linux);
     EXPECT_TRUE(request.isHack);
     EXPECT_NE(request.error.find(GetParam().named), std::string::npos) << request.error;
-    EXPECT_EQ(request.windowIdUnusable, GetParam().windowIdUnusable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,12 +116,136 @@ INSTANTIATE_TEST_SUITE_P(
                     BadHackCase{"Zero", "--max-fps 0", "max-fps"},
                     BadHackCase{"Negative", "--space -5", "space"},
                     BadHackCase{"TooMany", "--count 100001", "count"},
-                    BadHackCase{"WindowNotANumber", "--window-id pane", "pane", true},
-                    BadHackCase{"WindowZero", "--window-id 0", "window-id", true},
-                    BadHackCase{"WindowMissing", "--count 5 --window-id", "window-id", true},
-                    BadHackCase{"WindowTrailingText", "--window-id 0x12g", "0x12g", true},
+                    BadHackCase{"WindowNotANumber", "--window-id pane", "pane"},
+                    BadHackCase{"WindowZero", "--window-id 0", "window-id"},
+                    BadHackCase{"WindowMissing", "--count 5 --window-id", "window-id"},
+                    BadHackCase{"WindowTrailingText", "--window-id 0x12g", "0x12g"},
                     BadHackCase{"OptionAfterAGoodWindow", "--window-id 0x12 --speed 3", "--speed"}),
     [](const testing::TestParamInfo<BadHackCase>& info) { return std::string(info.param.name); });
+
+// Windows reads only the switches: every other text, the Linux options too, opens the settings window.
+class WindowsReadingTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(WindowsReadingTest, OpensTheSettingsWindowWithoutParent)
+{
+    const RunRequest request = ParseCommandLine(GetParam(), CommandLineReading::Windows);
+    EXPECT_EQ(request.mode, SaverMode::Configure);
+    EXPECT_FALSE(request.parentIsForegroundWindow);
+    EXPECT_FALSE(request.isHack);
+    EXPECT_EQ(request.terminal, TerminalAction::None);
+    EXPECT_EQ(request.error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LinuxOptions, WindowsReadingTest,
+                         testing::Values("--help", "-h", "--version", "--bogus", "--root", "--count 0",
+                                         "--record a.png", "-window-id 12"));
+
+TEST(WindowsReading, KeepsTheSwitches)
+{
+    EXPECT_EQ(ParseCommandLine("/s", CommandLineReading::Windows).mode, SaverMode::Full);
+    EXPECT_TRUE(ParseCommandLine("/c:12", CommandLineReading::Windows).parentIsForegroundWindow);
+    const RunRequest preview = ParseCommandLine("/p 4321", CommandLineReading::Windows);
+    EXPECT_EQ(preview.mode, SaverMode::Preview);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(preview.previewParent), 4321);
+}
+
+struct TerminalCase {
+    const char* name;
+    const char* text;
+    TerminalAction action;
+};
+
+class TerminalOptionTest : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalOptionTest, AsksForTheTerminalAction)
+{
+    const RunRequest request = ParseCommandLine(GetParam().text, CommandLineReading::Linux);
+    EXPECT_EQ(request.terminal, GetParam().action);
+    EXPECT_EQ(request.error, "");
+    EXPECT_FALSE(request.isHack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TerminalOptionTest,
+    testing::Values(TerminalCase{"Help", "--help", TerminalAction::Help}, TerminalCase{"ShortHelp", "-h", TerminalAction::Help},
+                    TerminalCase{"Version", "--version", TerminalAction::Version},
+                    TerminalCase{"Record", "--record out.png", TerminalAction::Record}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordCommandLine, ReadsEveryOption)
+{
+    const RunRequest request = ParseCommandLine(
+        "--record out.png --frames 90 --skip 30 --fps 60 --size 320x180 --count 70 --space 600 --palette --seed 4294967295",
+        CommandLineReading::Linux);
+    ASSERT_EQ(request.error, "");
+    const RecordRequest& r = request.record;
+    EXPECT_EQ(r.file, "out.png");
+    EXPECT_EQ(r.frames, 90);
+    EXPECT_EQ(r.skippedFrames, 30);
+    EXPECT_EQ(r.framesPerSecond, 60);
+    EXPECT_EQ(r.width, 320);
+    EXPECT_EQ(r.height, 180);
+    EXPECT_EQ(r.particleCount, 70);
+    EXPECT_EQ(r.spaceSize, 600);
+    EXPECT_TRUE(r.palette);
+    EXPECT_TRUE(r.hasSeed);
+    EXPECT_EQ(r.seed, 4294967295u);
+}
+
+TEST(RecordCommandLine, WithoutOptionsTakesTheDefaultsAndTheClock)
+{
+    const RecordRequest r = ParseCommandLine("--record out.png", CommandLineReading::Linux).record;
+    EXPECT_EQ(r.framesPerSecond, 30);
+    EXPECT_FALSE(r.hasSeed);
+    EXPECT_FALSE(r.palette);
+}
+
+// Any unknown option beginning with --, and any value that cannot be used: one line that names it.
+struct UnusableCase {
+    const char* name;
+    const char* text;
+    const char* named;
+};
+
+class UnusableCommandLineTest : public testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableCommandLineTest, NamesWhatIsWrongInOneLine)
+{
+    const RunRequest request = ParseCommandLine(GetParam().text, CommandLineReading::Linux);
+    EXPECT_NE(request.error.find(GetParam().named), std::string::npos) << request.error;
+    EXPECT_EQ(request.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UnusableCommandLineTest,
+    testing::Values(UnusableCase{"Unknown", "--bogus", "--bogus"}, UnusableCase{"UnknownPointsAtHelp", "--bogus", "--help"},
+                    UnusableCase{"LongerThanAHackOption", "--rooted", "--rooted"},
+                    UnusableCase{"HelpAfterAHackOption", "--root --help", "--help"},
+                    UnusableCase{"RecordWithoutFile", "--record", "--record"},
+                    UnusableCase{"RecordFileMissingBeforeOption", "--record --frames 3", "--record"},
+                    UnusableCase{"RecordUnknownOption", "--record a.png --speed 3", "--speed"},
+                    UnusableCase{"RecordZeroFrames", "--record a.png --frames 0", "--frames"},
+                    UnusableCase{"RecordFps", "--record a.png --fps 45", "45"},
+                    UnusableCase{"RecordSizeWithoutX", "--record a.png --size 320", "320"},
+                    UnusableCase{"RecordSizeTooSmall", "--record a.png --size 8x8", "8x8"},
+                    UnusableCase{"RecordNegativeSeed", "--record a.png --seed -1", "-1"},
+                    UnusableCase{"RecordSeedTooLarge", "--record a.png --seed 4294967296", "4294967296"},
+                    UnusableCase{"RecordMissingValue", "--record a.png --count", "--count"}),
+    [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+
+// Hosts start one copy per monitor at the same moment: the same clock seed on different windows must
+// give different seeds, and the seed must not depend on anything but the two.
+TEST(HackSeed, DiffersBetweenWindowsForOneClockSeed)
+{
+    const auto window = [](intptr_t id) { return reinterpret_cast<HWND>(id); };
+    EXPECT_EQ(SeedForWindow(1234, window(0x200002)), SeedForWindow(1234, window(0x200002)));
+    const unsigned seeds[] = {SeedForWindow(1234, window(0x200002)), SeedForWindow(1234, window(0x200003)),
+                              SeedForWindow(1234, window(0x400002)), SeedForWindow(1234, window(0x1e00007))};
+    for (size_t i = 0; i < std::size(seeds); ++i)
+        for (size_t j = i + 1; j < std::size(seeds); ++j)
+            EXPECT_NE(seeds[i], seeds[j]) << i << " " << j;
+    EXPECT_NE(SeedForWindow(1234, window(0x200002)), SeedForWindow(1235, window(0x200002)));
+}
 
 TEST(CommandLine, NullTextOpensSettingsWithoutParent)
 {

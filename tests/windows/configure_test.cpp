@@ -33,10 +33,10 @@ std::vector<std::string> Lines(const std::string& text)
 
 class ConfigureScrTest : public testing::Test {
 protected:
-    void StartSettingsWindow()
+    void StartSettingsWindow(const char* arguments = "/c")
     {
         ASSERT_EQ(GetForegroundWindow(), m_parent.Window());
-        m_settings.emplace(m_install, "/c");
+        m_settings.emplace(m_install, arguments);
         ASSERT_TRUE(m_settings->Started());
         ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, kStartTimeout));
         // The dialog is built once the device exists: its button row shows.
@@ -85,6 +85,21 @@ TEST_F(ConfigureScrTest, CancelWritesNothingAndEnablesTheParent)
     Click(kCancelButton);
     EXPECT_EQ(m_settings->WaitForExit(kEndTimeout), 0u);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(m_parent.Window()) != FALSE; }, kChangeTimeout));
+    EXPECT_FALSE(m_install.ReadSettings().has_value());
+}
+
+// Windows reads only its switches: the options the Linux build answers at a terminal are any other
+// text here, which opens the settings window without a parent.
+TEST_F(ConfigureScrTest, HelpOpensTheSettingsWindowWithoutParent)
+{
+    StartSettingsWindow("--help");
+    RECT client{};
+    GetClientRect(m_window, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    EXPECT_TRUE(IsWindowEnabled(m_parent.Window())) << "the foreground window was taken for a parent";
+    Click(kCancelButton);
+    EXPECT_EQ(m_settings->WaitForExit(kEndTimeout), 0u);
     EXPECT_FALSE(m_install.ReadSettings().has_value());
 }
 

@@ -5,6 +5,9 @@
 #include "d3d9/display_modes.h"
 #include "d3d9/egl_display.h"
 
+#include <cerrno>
+#include <cstdio>
+
 namespace d3d9gl {
 
 namespace {
@@ -111,5 +114,13 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion)
     if (sdkVersion != D3D_SDK_VERSION)
         return nullptr;
     d3d9gl::EglDisplay* display = d3d9gl::EglDisplay::Shared();
-    return display ? new d3d9gl::CDirect3D9(*display) : nullptr;
+    if (!display) {
+        // The framework's report says only that Direct3D could not start: what failed, and the fix.
+        std::fprintf(stderr,
+                     "%s: OpenGL 3.3 could not be started through EGL; install Mesa's drivers "
+                     "(libegl-mesa0 and libgl1-mesa-dri)\n",
+                     program_invocation_short_name);
+        return nullptr;
+    }
+    return new d3d9gl::CDirect3D9(*display);
 }

@@ -99,7 +99,14 @@ BOOL IsWindow(HWND window)
     return window && xwin::XDrawableWindowExists(xwin::XWindowOf(window));
 }
 
-HWND GetDesktopWindow() { return xwin::HwndOf(xwin::RootXWindow()); }
+// Null without a display, which standard error names then.
+HWND GetDesktopWindow()
+{
+    const ::Window root = xwin::RootXWindow();
+    if (root == None)
+        xwin::ReportMissingDisplay();
+    return xwin::HwndOf(root);
+}
 
 // Viewable in X terms: mapped, and so are all its ancestors.
 BOOL IsWindowVisible(HWND window)

@@ -62,7 +62,8 @@ Display* g_openedDisplay = nullptr;
             pause();
     }
     const std::string line = std::string(program_invocation_short_name) + ": the connection to the X display \"" +
-                             RequestedDisplayName() + "\" was lost\n";
+                             RequestedDisplayName() + "\" was lost (its X server ended or the session closed); "
+                             "start the program again once the display is back\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
     _exit(kDisplayLostExitCode);
 }
@@ -162,10 +163,15 @@ void ReportMissingDisplay()
     reported = true;
     const std::string& name = RequestedDisplayName();
     if (name.empty())
-        std::fprintf(stderr, "%s: no X display could be opened: DISPLAY is not set\n", program_invocation_short_name);
+        std::fprintf(stderr,
+                     "%s: no X display: DISPLAY is not set; start it from a desktop session or set DISPLAY "
+                     "(for example DISPLAY=:0)\n",
+                     program_invocation_short_name);
     else
-        std::fprintf(stderr, "%s: the X display \"%s\" could not be opened\n", program_invocation_short_name,
-                     name.c_str());
+        std::fprintf(stderr,
+                     "%s: no X display: the X display \"%s\" could not be opened; check that its X server "
+                     "runs and that DISPLAY names it\n",
+                     program_invocation_short_name, name.c_str());
     std::fflush(stderr);
 }
 

@@ -12,8 +12,8 @@ namespace xwin {
 // Opened on first use (from $DISPLAY); null when no X server can be reached. X errors on it are
 // trapped and recorded (LastXError), never fatal: a foreign window may vanish at any time.
 Display* XDisplay();
-// Says on standard error, once, that no window can be made because no X display could be opened, and
-// which display that was ($DISPLAY, or that it is not set).
+// Says on standard error, once, that no window can be made because no X display could be opened,
+// which display that was ($DISPLAY, or that it is not set) and what to do.
 void ReportMissingDisplay();
 
 // The program's exit code when its X display goes away (the server ends, the connection breaks): one
