@@ -249,6 +249,7 @@ struct UnusableWindowCase {
     std::vector<std::string> arguments; // "$ID" stands for the id of what `made` makes
     std::optional<Unusable> made;
     const char* xscreensaverWindow = nullptr; // $XSCREENSAVER_WINDOW, when set
+    const char* named = "window";             // a word the line names
 };
 
 class HackUnusableWindowTest : public HackTest, public testing::WithParamInterface<UnusableWindowCase> {
@@ -301,7 +302,7 @@ TEST_P(HackUnusableWindowTest, EndsAtOnceWithSixtyFourAndOneLineSayingWhy)
     EXPECT_EQ(ExitCodeWithin(*saver, 5s), 64) << "idled or failed otherwise: " << saver->Errors();
     const std::string said = saver->Errors();
     EXPECT_EQ(Lines(said), 1) << said;
-    EXPECT_NE(said.find("window"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableWindowCase{"InputOnlyWindow", {"--window-id", "$ID"}, Unusable::InputOnlyWindow},
                     UnusableWindowCase{"Pixmap", {"--window-id", "$ID"}, Unusable::Pixmap},
                     UnusableWindowCase{"BadWindowWithABadOption", {"--window-id", "$ID", "--speed", "3"},
-                                       Unusable::NoSuchWindow},
+                                       Unusable::NoSuchWindow, nullptr, "--speed"},
                     UnusableWindowCase{"XScreensaverWindowZero", {"--root"}, std::nullopt, "0"},
                     UnusableWindowCase{"XScreensaverWindowInputOnly", {"--root"}, Unusable::InputOnlyWindow, "$ID"}),
     [](const testing::TestParamInfo<UnusableWindowCase>& info) { return std::string(info.param.name); });

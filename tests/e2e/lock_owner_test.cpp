@@ -5,7 +5,6 @@
 
 #include "child_process.h"
 
-#include <csignal>
 #include <filesystem>
 
 #include <unistd.h>
