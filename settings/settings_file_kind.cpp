@@ -1,9 +1,10 @@
 #include "settings/settings_file_kind.h"
 
+#include "settings/settings_messages.h"
+
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,9 +28,9 @@ std::string FinalPathOf(HANDLE file, const std::string& fallback)
     return markedDrivePath ? std::string(path + kMarkLength) : std::string(path);
 }
 
-SettingsFile Foreign(const std::string& path, const char* reason)
+SettingsFile Foreign(const std::string& path, const char* reason, DWORD error = ERROR_SUCCESS)
 {
-    return SettingsFile{SettingsFileKind::Foreign, path, reason, false};
+    return SettingsFile{SettingsFileKind::Foreign, path, reason, false, error};
 }
 
 } // namespace
@@ -39,9 +40,10 @@ SettingsFile ExamineSettingsFile(const std::string& path, bool createMissing)
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, createMissing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-            return SettingsFile{SettingsFileKind::Missing, path, "", false};
-        return Foreign(path, "it cannot be opened");
+            return SettingsFile{SettingsFileKind::Missing, path, "", false, error};
+        return Foreign(path, "it cannot be opened", error);
     }
     const bool created = createMissing && GetLastError() != ERROR_ALREADY_EXISTS;
     SettingsFile result{SettingsFileKind::Ours, FinalPathOf(file, path), "", created};
@@ -60,8 +62,6 @@ void ReportForeignSettingsFile(const SettingsFile& file)
     if (reported)
         return;
     reported = true;
-    std::fprintf(stderr,
-                 "Sparkdrift: %s is not a settings file of this program (%s): the built-in settings are used "
-                 "and the file is left as it is.\n",
-                 file.path.c_str(), file.reason);
+    WarnAboutSettings(file.path + " is not a settings file of this program (" + file.reason +
+                      "): the built-in settings are used and the file is left as it is.");
 }

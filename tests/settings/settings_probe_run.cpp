@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace settingstest {
@@ -49,7 +53,87 @@ ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& argum
         return {exitCode, output};
     }
 }
+
+std::vector<int> SettingsFileTest::RunReleasedTogether(const fs::path& program,
+                                                       const std::vector<std::vector<std::string>>& runs)
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
+        return {};
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE nothing = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
+    std::vector<HANDLE> processes;
+    for (const std::vector<std::string>& words : runs) {
+        std::string commandLine = "\"" + program.string() + "\"";
+        for (const std::string& word : words)
+            commandLine += " " + word;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = readEnd;
+        startup.hStdOutput = startup.hStdError = nothing;
+        PROCESS_INFORMATION started{};
+        if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &started)) {
+            CloseHandle(started.hThread);
+            processes.push_back(started.hProcess);
+        }
+    }
+    CloseHandle(readEnd);
+    CloseHandle(nothing);
+    CloseHandle(writeEnd);
+    std::vector<int> exitCodes;
+    for (const HANDLE process : processes) {
+        WaitForSingleObject(process, INFINITE);
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process, &exitCode);
+        exitCodes.push_back(static_cast<int>(exitCode));
+        CloseHandle(process);
+    }
+    return exitCodes;
+}
 #else
+std::vector<int> SettingsFileTest::RunReleasedTogether(const fs::path& program,
+                                                       const std::vector<std::vector<std::string>>& runs)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const std::string config = "XDG_CONFIG_HOME=" + m_config.string();
+    std::vector<pid_t> children;
+    for (const std::vector<std::string>& words : runs) {
+        std::vector<std::string> argumentTexts{program.string()};
+        argumentTexts.insert(argumentTexts.end(), words.begin(), words.end());
+        std::vector<char*> arguments;
+        for (std::string& text : argumentTexts)
+            arguments.push_back(text.data());
+        arguments.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(ends[0], 0);
+            close(ends[1]);
+            const int nothing = open("/dev/null", O_WRONLY);
+            dup2(nothing, 1);
+            dup2(nothing, 2);
+            putenv(const_cast<char*>(config.c_str()));
+            execv(arguments[0], arguments.data());
+            _exit(127);
+        }
+        if (child > 0)
+            children.push_back(child);
+    }
+    close(ends[0]);
+    close(ends[1]);
+    std::vector<int> exitCodes;
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        exitCodes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return exitCodes;
+}
+
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string& environment,
                                const std::string& launcher)
 {
