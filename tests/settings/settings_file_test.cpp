@@ -90,6 +90,17 @@ TEST_F(SettingsFileTest, DefaultsThenSaveWritesTheScreenSize)
                                                     "Count=100", "[Space]", "Size=1000"}));
 }
 
+// The system's own text for an error, without its line break.
+std::string SystemErrorText(DWORD error)
+{
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        --length;
+    return std::string(text, length);
+}
+
 // A save that cannot write says so, with the file it tried and why; what it could not replace stays.
 TEST_F(SettingsFileTest, ASaveThatCannotWriteTheFileSaysWhereAndWhy)
 {
@@ -97,9 +108,9 @@ TEST_F(SettingsFileTest, ASaveThatCannotWriteTheFileSaysWhereAndWhy)
     const ProbeRun run = Run(m_probe, "save 1 2 3 4");
     EXPECT_EQ(run.exitCode, kNotSaved) << run.output;
     EXPECT_NE(run.output.find("not saved: "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("a.b.ini: it is not a settings file of this program (it cannot be opened: Access is denied.)"),
-              std::string::npos)
-        << run.output;
+    const std::string why = "it is not a settings file of this program (it cannot be opened: " +
+                            SystemErrorText(ERROR_ACCESS_DENIED) + ")";
+    EXPECT_NE(run.output.find("a.b.ini: " + why), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_directory(IniPath()));
     EXPECT_EQ(Load(), kDefaults);
 }
@@ -209,11 +220,7 @@ TEST_F(SettingsFileTest, ASaveGivesTheFileTheFourProfileWritesMakeAndLeavesNothi
 // the file held.
 TEST_F(SettingsFileTest, TwoCopiesSavingAtOnceLeaveOneWholeVersion)
 {
-#ifdef _WIN32
-    constexpr int kRounds = 40; // process starts are slow under Wine
-#else
     constexpr int kRounds = 200;
-#endif
     const std::string stored = "; my settings\r\n[Screen]\r\nWidth=1\r\n\r\n[Other]\r\nkept=yes\r\n";
     const Settings first{1111, 111, 11, 1}, second{2222, 222, 22, 2};
     const std::string firstBytes = ProfileWritesOf(m_dir, stored, first);
