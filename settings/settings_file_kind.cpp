@@ -14,7 +14,7 @@ constexpr int64_t kMaxSettingsFileSize = 1 << 20;
 
 constexpr DWORD kPathBufferSize = 1024;
 
-// The open file's own path; on Windows without the "\\?\" that marks a path beyond the usual limits.
+// The open file's own path (links resolved); on Windows without the "\\?\" that marks a path beyond the usual limits.
 std::string FinalPathOf(HANDLE file, const std::string& fallback)
 {
     char path[kPathBufferSize];
@@ -25,7 +25,10 @@ std::string FinalPathOf(HANDLE file, const std::string& fallback)
     constexpr size_t kMarkLength = sizeof kLongPathMark - 1;
     const bool markedDrivePath = std::strncmp(path, kLongPathMark, kMarkLength) == 0 && length >= kMarkLength + 2 &&
                                  path[kMarkLength + 1] == ':';
-    return markedDrivePath ? std::string(path + kMarkLength) : std::string(path);
+    const std::string final = markedDrivePath ? std::string(path + kMarkLength) : std::string(path);
+    // A name with no ANSI form comes back with '?' in its place, which no real path holds: the given
+    // path (perhaps a short 8.3 one) still opens the file.
+    return final.find('?') == std::string::npos ? final : fallback;
 }
 
 SettingsFile Foreign(const std::string& path, const char* reason, DWORD error = ERROR_SUCCESS)
