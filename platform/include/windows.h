@@ -632,8 +632,10 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped);
 BOOL FlushFileBuffers(HANDLE file);
 
-// Byte-range locks of an open file that other processes (and other handles of this one) respect: the
-// range starts at the OVERLAPPED's Offset/OffsetHigh. LOCKFILE_EXCLUSIVE_LOCK asks for an exclusive
+// Byte-range locks of an open file, held against the locks of every other handle, in any process: the
+// range starts at the OVERLAPPED's Offset/OffsetHigh (a length reaching beyond the largest offset, such
+// as MAXDWORD, MAXDWORD, covers all of it). Unlike Windows', they do not stop other handles' reads and
+// writes: only other locks wait for them. LOCKFILE_EXCLUSIVE_LOCK asks for an exclusive
 // lock (else shared); without LOCKFILE_FAIL_IMMEDIATELY the call waits until it gets the lock, else it
 // fails at once with ERROR_LOCK_VIOLATION. A lock ends with UnlockFileEx or when its handle closes.
 constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x00000001u;

@@ -6,6 +6,8 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -22,48 +24,87 @@ std::string SavedOnScreen(int width, int height)
            "\n[Particle]\nCount=100\n[Space]\nSize=1000\n";
 }
 
-class SavingTest : public SaverTest {
-protected:
-    // The settings window on the display `x` drives, once it shows the animation.
-    std::optional<WindowBox> OpenSettingsWindow(XDriver& x)
-    {
-        const std::optional<XWindow> window = x.WaitForWindow(kMainTitle, 20s);
-        if (!window)
-            return std::nullopt;
-        const WindowBox box = x.Box(*window);
-        if (!x.WaitUntil([&] { return x.Capture(box).CountLit(0, 0, box.width, box.height) >= 20; }, 15s))
-            return std::nullopt;
-        return box;
-    }
+// The settings window on the display `x` drives, once it shows the animation.
+std::optional<WindowBox> OpenSettingsWindow(XDriver& x)
+{
+    const std::optional<XWindow> window = x.WaitForWindow(kMainTitle, 20s);
+    if (!window)
+        return std::nullopt;
+    const WindowBox box = x.Box(*window);
+    if (!x.WaitUntil([&] { return x.Capture(box).CountLit(0, 0, box.width, box.height) >= 20; }, 15s))
+        return std::nullopt;
+    return box;
+}
+
+class SavingTest : public SaverTest {};
+
+struct SaveCounts {
+    int first = 0;
+    int second = 0;
+    int neither = 0;
+    std::string example; // one result that was neither version
 };
 
-// The second display has another screen size, so each copy saves a version of its own (the built-in
-// settings take the primary screen's size). Both OK clicks go out back to back.
+// Rounds of two copies of one install, on two displays of their own; the second display has another
+// screen size, so each copy saves a version of its own (the built-in settings take the primary
+// screen's size). Both OK clicks go out back to back.
+SaveCounts SaveAtOnce(int rounds)
+{
+    testsupport::XvfbServer firstServer(1024, 768), secondServer(1280, 1024);
+    XDriver first(firstServer.Display()), second(secondServer.Display());
+    SaverInstall install;
+    const std::string firstVersion = SavedOnScreen(1024, 768), secondVersion = SavedOnScreen(1280, 1024);
+    SaveCounts counts;
+    for (int round = 0; round < rounds; ++round) {
+        install.WriteSettings(kStored);
+        SaverProcess a(install, {"/c"}, {{"DISPLAY", firstServer.Display()}});
+        SaverProcess b(install, {"/c"}, {{"DISPLAY", secondServer.Display()}});
+        const std::optional<WindowBox> boxA = OpenSettingsWindow(first), boxB = OpenSettingsWindow(second);
+        if (!boxA || !boxB) {
+            ADD_FAILURE() << "no settings window: " << a.StandardError() << b.StandardError();
+            return counts;
+        }
+        first.MovePointer(boxA->x + kOkX, boxA->y + kOkY);
+        second.MovePointer(boxB->x + kOkX, boxB->y + kOkY);
+        first.Click(1, boxA->x + kOkX, boxA->y + kOkY);
+        second.Click(1, boxB->x + kOkX, boxB->y + kOkY);
+        EXPECT_EQ(a.WaitForExit(10s), 0) << a.StandardError();
+        EXPECT_EQ(b.WaitForExit(10s), 0) << b.StandardError();
+        const std::string saved = install.ReadSettings().value_or("");
+        if (saved == firstVersion) {
+            ++counts.first;
+        } else if (saved == secondVersion) {
+            ++counts.second;
+        } else {
+            ++counts.neither;
+            counts.example = saved;
+        }
+    }
+    return counts;
+}
+
+// 200 rounds, in a few lanes side by side to keep the time down.
 TEST_F(SavingTest, TwoCopiesOnTwoDisplaysClickingOkAtOnceLeaveOneWholeVersion)
 {
-    constexpr int kRounds = 200;
-    testsupport::XvfbServer secondServer(1280, 1024);
-    XDriver second(secondServer.Display());
-    const std::string first = SavedOnScreen(1024, 768), other = SavedOnScreen(1280, 1024);
-    int firsts = 0, others = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        m_install.WriteSettings(kStored);
-        std::unique_ptr<SaverProcess> a = Start({"/c"});
-        std::unique_ptr<SaverProcess> b = Start({"/c"}, {{"DISPLAY", secondServer.Display()}});
-        const std::optional<WindowBox> boxA = OpenSettingsWindow(m_x), boxB = OpenSettingsWindow(second);
-        ASSERT_TRUE(boxA && boxB) << a->StandardError() << b->StandardError();
-        m_x.MovePointer(boxA->x + kOkX, boxA->y + kOkY);
-        second.MovePointer(boxB->x + kOkX, boxB->y + kOkY);
-        m_x.Click(1, boxA->x + kOkX, boxA->y + kOkY);
-        second.Click(1, boxB->x + kOkX, boxB->y + kOkY);
-        EXPECT_EQ(ExitCodeWithin(*a), 0) << a->StandardError();
-        EXPECT_EQ(ExitCodeWithin(*b), 0) << b->StandardError();
-        const std::string saved = m_install.ReadSettings().value_or("");
-        ASSERT_TRUE(saved == first || saved == other) << "round " << round << ", neither version:\n" << saved;
-        ++(saved == first ? firsts : others);
+    constexpr int kLanes = 4, kRoundsPerLane = 50;
+    std::vector<SaveCounts> lanes(kLanes);
+    std::vector<std::thread> threads;
+    for (SaveCounts& lane : lanes)
+        threads.emplace_back([&lane] { lane = SaveAtOnce(kRoundsPerLane); });
+    for (std::thread& thread : threads)
+        thread.join();
+    SaveCounts total;
+    for (const SaveCounts& lane : lanes) {
+        total.first += lane.first;
+        total.second += lane.second;
+        total.neither += lane.neither;
+        if (!lane.example.empty())
+            total.example = lane.example;
     }
-    std::printf("[ OK at once on two displays: %d times the first copy's version, %d the second's ]\n", firsts,
-                others);
+    EXPECT_EQ(total.neither, 0) << "for example:\n" << total.example;
+    EXPECT_EQ(total.first + total.second + total.neither, kLanes * kRoundsPerLane);
+    std::printf("[ OK at once on two displays: %d times the first copy's version, %d the second's, %d neither ]\n",
+                total.first, total.second, total.neither);
 }
 
 // A folder where the settings file should be: no one (root included) can write the file. OK tells
