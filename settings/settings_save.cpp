@@ -9,6 +9,8 @@ namespace {
 constexpr char kLockSuffix[] = ".lock";
 constexpr char kCopySuffix[] = ".saving";
 constexpr int kCopyNameAttempts = 100;
+constexpr int kRenameAttempts = 50;
+constexpr DWORD kRenamePauseMilliseconds = 20;
 
 // The exclusive lock of every process's saves of `target`; released when the handle closes.
 class CSaveLock {
@@ -75,6 +77,21 @@ std::string CopyUnderNewName(const std::string& target)
     return {};
 }
 
+// Renames the copy over the file. On Windows a file that another process has open without sharing its
+// deletion (a program reading it with the profile functions, for a moment) cannot be replaced: the
+// rename is tried again for up to a second.
+DWORD ReplaceWithCopy(const std::string& copy, const std::string& target)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == kRenameAttempts)
+            return error;
+        Sleep(kRenamePauseMilliseconds);
+    }
+}
+
 } // namespace
 
 DWORD SaveSettingsFile(const std::string& target, const std::vector<SettingsKey>& keys)
@@ -87,9 +104,8 @@ DWORD SaveSettingsFile(const std::string& target, const std::vector<SettingsKey>
     if (copy.empty())
         return GetLastError();
     DWORD error = WriteKeysIntoCopy(copy, keys);
-    if (error == ERROR_SUCCESS &&
-        !MoveFileExA(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        error = ReplaceWithCopy(copy, target);
     if (error != ERROR_SUCCESS)
         DeleteFileA(copy.c_str());
     return error;

@@ -65,9 +65,9 @@ protected:
                  const std::string& launcher = "");
 
     // Starts the program once for each list of command-line words, all with the same pipe as their
-    // standard input and their output discarded, then closes the pipe, so that programs waiting for
-    // its end go on at the same moment; returns their exit codes.
-    std::vector<int> RunReleasedTogether(const fs::path& program, const std::vector<std::vector<std::string>>& runs);
+    // standard input, then closes the pipe, so that programs waiting for its end go on at the same
+    // moment; returns how each ended and what it said.
+    std::vector<ProbeRun> RunReleasedTogether(const fs::path& program, const std::vector<std::vector<std::string>>& runs);
 
     // The four values the probe prints last, after what the program said on standard error.
     static Settings ValuesOf(const ProbeRun& run)

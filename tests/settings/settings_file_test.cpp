@@ -229,9 +229,8 @@ TEST_F(SettingsFileTest, TwoCopiesSavingAtOnceLeaveOneWholeVersion)
     std::vector<std::string> broken;
     for (int round = 0; round < kRounds; ++round) {
         WriteIni(stored);
-        const std::vector<int> exits = RunReleasedTogether(
-            m_probe, {SaveOnEofWords(first), SaveOnEofWords(second)});
-        EXPECT_EQ(exits, (std::vector<int>{0, 0}));
+        for (const ProbeRun& run : RunReleasedTogether(m_probe, {SaveOnEofWords(first), SaveOnEofWords(second)}))
+            EXPECT_EQ(run.exitCode, 0) << run.output;
         const std::string result = CTempFolder::Read(IniPath().string());
         if (result == firstBytes)
             ++firsts;

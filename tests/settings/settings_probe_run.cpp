@@ -54,55 +54,65 @@ ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& argum
     }
 }
 
-std::vector<int> SettingsFileTest::RunReleasedTogether(const fs::path& program,
-                                                       const std::vector<std::vector<std::string>>& runs)
+std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& program,
+                                                            const std::vector<std::vector<std::string>>& runs)
 {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
         return {};
     SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
-    const HANDLE nothing = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
     std::vector<HANDLE> processes;
+    std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
-        std::string commandLine = "\"" + program.string() + "\"";
+        outputs.push_back((m_dir / ("run-" + std::to_string(outputs.size()) + ".txt")).string());
+        const HANDLE output = CreateFileA(outputs.back().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::string commandLine = "\"";
+        commandLine += program.string();
+        commandLine += '"';
         for (const std::string& word : words)
             commandLine += " " + word;
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = readEnd;
-        startup.hStdOutput = startup.hStdError = nothing;
+        startup.hStdOutput = startup.hStdError = output;
         PROCESS_INFORMATION started{};
-        if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &started)) {
+        const BOOL created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &startup, &started);
+        CloseHandle(output);
+        if (created)
             CloseHandle(started.hThread);
-            processes.push_back(started.hProcess);
-        }
+        processes.push_back(created ? started.hProcess : nullptr);
     }
     CloseHandle(readEnd);
-    CloseHandle(nothing);
     CloseHandle(writeEnd);
-    std::vector<int> exitCodes;
-    for (const HANDLE process : processes) {
-        WaitForSingleObject(process, INFINITE);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process, &exitCode);
-        exitCodes.push_back(static_cast<int>(exitCode));
-        CloseHandle(process);
+    std::vector<ProbeRun> results;
+    for (size_t i = 0; i < processes.size(); ++i) {
+        DWORD exitCode = static_cast<DWORD>(-1);
+        if (processes[i]) {
+            WaitForSingleObject(processes[i], INFINITE);
+            GetExitCodeProcess(processes[i], &exitCode);
+            CloseHandle(processes[i]);
+        }
+        results.push_back({static_cast<int>(exitCode), CTempFolder::Read(outputs[i])});
+        DeleteFileA(outputs[i].c_str());
     }
-    return exitCodes;
+    return results;
 }
 #else
-std::vector<int> SettingsFileTest::RunReleasedTogether(const fs::path& program,
-                                                       const std::vector<std::vector<std::string>>& runs)
+std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& program,
+                                                            const std::vector<std::vector<std::string>>& runs)
 {
     int ends[2];
     if (pipe(ends) != 0)
         return {};
     const std::string config = "XDG_CONFIG_HOME=" + m_config.string();
     std::vector<pid_t> children;
+    std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
+        outputs.push_back((m_dir / ("run-" + std::to_string(outputs.size()) + ".txt")).string());
         std::vector<std::string> argumentTexts{program.string()};
         argumentTexts.insert(argumentTexts.end(), words.begin(), words.end());
         std::vector<char*> arguments;
@@ -113,25 +123,25 @@ std::vector<int> SettingsFileTest::RunReleasedTogether(const fs::path& program,
         if (child == 0) {
             dup2(ends[0], 0);
             close(ends[1]);
-            const int nothing = open("/dev/null", O_WRONLY);
-            dup2(nothing, 1);
-            dup2(nothing, 2);
+            const int output = open(outputs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(output, 1);
+            dup2(output, 2);
             putenv(const_cast<char*>(config.c_str()));
             execv(arguments[0], arguments.data());
             _exit(127);
         }
-        if (child > 0)
-            children.push_back(child);
+        children.push_back(child);
     }
     close(ends[0]);
     close(ends[1]);
-    std::vector<int> exitCodes;
-    for (const pid_t child : children) {
+    std::vector<ProbeRun> results;
+    for (size_t i = 0; i < children.size(); ++i) {
         int status = 0;
-        waitpid(child, &status, 0);
-        exitCodes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const bool ended = children[i] > 0 && waitpid(children[i], &status, 0) == children[i];
+        results.push_back({ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, CTempFolder::Read(outputs[i])});
+        fs::remove(outputs[i]);
     }
-    return exitCodes;
+    return results;
 }
 
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string& environment,
