@@ -130,5 +130,36 @@ TEST_F(SavingTest, AnOkThatCannotSaveSaysInAMessageBoxWhereAndWhy)
     EXPECT_TRUE(NoWindowLeft());
 }
 
+// The same in full-screen mode, where the box must show over the saver's window: OK in the overlay
+// (F1) tells the failure, and once the box is closed the saver runs on as after any OK.
+TEST_F(SavingTest, AnOkInTheFullScreenOverlayThatCannotSaveShowsItsBoxOnTop)
+{
+    std::filesystem::create_directory(m_install.SettingsPath());
+    std::unique_ptr<SaverProcess> saver = Start({"/s"});
+    const XWindow window = WaitForSaverWindow();
+    ASSERT_TRUE(WaitForLitPixels(m_x.Box(window)));
+    m_x.PressKey(XK_F1);
+    const WindowBox buttons{60, 210, 260, 20};
+    ASSERT_TRUE(m_x.WaitUntil([&] { return m_x.Capture(buttons).CountLit(0, 0, 260, 20, 20) > 1500; }, 5s));
+    m_x.Click(1, kOkX, kOkY);
+    std::vector<XWindow> windows;
+    ASSERT_TRUE(m_x.WaitUntil([&] { return (windows = m_x.ViewableWindowsNamed(kMainTitle)).size() == 2; }, 10s))
+        << "no message box: " << saver->StandardError();
+    const XWindow box = windows[0] == window ? windows[1] : windows[0];
+    const WindowBox boxArea = m_x.Box(box);
+    // The box's white face is on the screen, not hidden under the saver's black.
+    EXPECT_TRUE(m_x.WaitUntil(
+        [&] { return m_x.Capture(boxArea).CountLit(0, 0, boxArea.width, boxArea.height, 150) > boxArea.width * boxArea.height / 2; },
+        5s));
+    EXPECT_NE(saver->StandardError().find("The settings could not be saved to " + m_install.SettingsPath()),
+              std::string::npos)
+        << saver->StandardError();
+    m_x.PressKey(XK_Return);
+    EXPECT_TRUE(m_x.WaitUntil([&] { return m_x.ViewableWindowsNamed(kMainTitle).size() == 1; }, 5s));
+    EXPECT_FALSE(saver->WaitForExit(1500ms).has_value()) << "the saver ended with the box";
+    m_x.PressKey(XK_a);
+    EXPECT_EQ(ExitCodeWithin(*saver, 5s), 0);
+}
+
 } // namespace
 } // namespace e2e
