@@ -67,10 +67,13 @@ HRESULT CSaverSettings::Save()
 {
     m_saveFailure = {};
     const std::string path = SettingsFileToWrite();
-    if (path.empty())
-        return SaveFailed(GetSettingsFilePath(),
-                          "the program's folder cannot be written, and no folder of the user's own was found",
+    if (path.empty()) {
+        const std::string beside = GetSettingsFilePath();
+        if (beside.empty())
+            return SaveFailed("the file beside the program", "the program's path is too long to name it", E_FAIL);
+        return SaveFailed(beside, "the program's folder cannot be written, and no folder of the user's own was found",
                           E_FAIL);
+    }
     const SettingsFile file = ExamineSettingsFile(path, true);
     if (file.kind == SettingsFileKind::Foreign) {
         ReportForeignSettingsFile(file);

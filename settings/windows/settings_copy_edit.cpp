@@ -2,12 +2,12 @@
 // bytes they give, whatever the system's version.
 #include "settings/settings_copy_edit.h"
 
-#include <string>
+#include "settings/saver_settings.h"
 
 DWORD WriteKeysIntoCopy(const std::string& copy, const std::vector<SettingsKey>& keys)
 {
     for (const SettingsKey& key : keys) {
-        if (!WritePrivateProfileStringA(key.section, key.key, std::to_string(key.value).c_str(), copy.c_str()))
+        if (!WriteIniInt(key.section, key.key, key.value, copy.c_str()))
             return GetLastError();
     }
     // Ends the profile functions' caching of the copy: its text is in the file from here on.

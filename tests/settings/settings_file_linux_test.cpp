@@ -44,7 +44,11 @@ TEST_F(SettingsFileTest, ExecutablePathTooLongForTheBuffersUsesDefaultsAndWrites
     const fs::path program = Install(deep / "saver.scr");
     EXPECT_EQ(Run(program, "path").output, "\n");
     EXPECT_EQ(ValuesOf(Run(program, "")), kDefaults);
-    EXPECT_EQ(Run(program, "save 1 2 3 4").exitCode, kNotSaved);
+    const ProbeRun save = Run(program, "save 1 2 3 4");
+    EXPECT_EQ(save.exitCode, kNotSaved);
+    EXPECT_NE(save.output.find("not saved: the file beside the program: the program's path is too long to name it"),
+              std::string::npos)
+        << save.output;
     EXPECT_FALSE(fs::exists(m_dir / deep / "saver.ini"));
 }
 
