@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -24,14 +25,15 @@ std::string SavedOnScreen(int width, int height)
            "\n[Particle]\nCount=100\n[Space]\nSize=1000\n";
 }
 
-// The settings window on the display `x` drives, once it shows the animation.
+// The settings window on the display `x` drives, once it shows the animation. The waits are long:
+// several copies start at once, in the sanitizer build too.
 std::optional<WindowBox> OpenSettingsWindow(XDriver& x)
 {
-    const std::optional<XWindow> window = x.WaitForWindow(kMainTitle, 20s);
+    const std::optional<XWindow> window = x.WaitForWindow(kMainTitle, 60s);
     if (!window)
         return std::nullopt;
     const WindowBox box = x.Box(*window);
-    if (!x.WaitUntil([&] { return x.Capture(box).CountLit(0, 0, box.width, box.height) >= 20; }, 15s))
+    if (!x.WaitUntil([&] { return x.Capture(box).CountLit(0, 0, box.width, box.height) >= 20; }, 30s))
         return std::nullopt;
     return box;
 }
@@ -48,11 +50,10 @@ struct SaveCounts {
 // Rounds of two copies of one install, on two displays of their own; the second display has another
 // screen size, so each copy saves a version of its own (the built-in settings take the primary
 // screen's size). Both OK clicks go out back to back.
-SaveCounts SaveAtOnce(int rounds)
+SaveCounts SaveAtOnce(const SaverInstall& install, int rounds)
 {
     testsupport::XvfbServer firstServer(1024, 768), secondServer(1280, 1024);
     XDriver first(firstServer.Display()), second(secondServer.Display());
-    SaverInstall install;
     const std::string firstVersion = SavedOnScreen(1024, 768), secondVersion = SavedOnScreen(1280, 1024);
     SaveCounts counts;
     for (int round = 0; round < rounds; ++round) {
@@ -61,7 +62,10 @@ SaveCounts SaveAtOnce(int rounds)
         SaverProcess b(install, {"/c"}, {{"DISPLAY", secondServer.Display()}});
         const std::optional<WindowBox> boxA = OpenSettingsWindow(first), boxB = OpenSettingsWindow(second);
         if (!boxA || !boxB) {
-            ADD_FAILURE() << "no settings window: " << a.StandardError() << b.StandardError();
+            ADD_FAILURE() << "round " << round << ": no settings window on the " << (boxA ? "second" : "first")
+                          << " display; exit codes " << a.WaitForExit(0ms).value_or(-1) << " and "
+                          << b.WaitForExit(0ms).value_or(-1) << " (-1: running): " << a.StandardError()
+                          << b.StandardError();
             return counts;
         }
         first.MovePointer(boxA->x + kOkX, boxA->y + kOkY);
@@ -83,14 +87,23 @@ SaveCounts SaveAtOnce(int rounds)
     return counts;
 }
 
-// 200 rounds, in a few lanes side by side to keep the time down.
+// 200 rounds, in a few lanes side by side to keep the time down (one lane per four processors, as
+// each runs two copies and two X servers).
 TEST_F(SavingTest, TwoCopiesOnTwoDisplaysClickingOkAtOnceLeaveOneWholeVersion)
 {
-    constexpr int kLanes = 4, kRoundsPerLane = 50;
-    std::vector<SaveCounts> lanes(kLanes);
+    constexpr int kRounds = 200;
+    const int laneCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
+    std::vector<SaveCounts> lanes(static_cast<size_t>(laneCount));
+    // Every copy of the program is made before any lane starts a process: a child started while
+    // another thread writes an executable would hold it open for writing, and its start would fail.
+    std::vector<SaverInstall> installs(static_cast<size_t>(laneCount));
     std::vector<std::thread> threads;
-    for (SaveCounts& lane : lanes)
-        threads.emplace_back([&lane] { lane = SaveAtOnce(kRoundsPerLane); });
+    for (size_t lane = 0; lane < lanes.size(); ++lane) {
+        const int rounds = kRounds / laneCount + (static_cast<int>(lane) < kRounds % laneCount ? 1 : 0);
+        threads.emplace_back([&counts = lanes[lane], &install = installs[lane], rounds] {
+            counts = SaveAtOnce(install, rounds);
+        });
+    }
     for (std::thread& thread : threads)
         thread.join();
     SaveCounts total;
@@ -102,7 +115,7 @@ TEST_F(SavingTest, TwoCopiesOnTwoDisplaysClickingOkAtOnceLeaveOneWholeVersion)
             total.example = lane.example;
     }
     EXPECT_EQ(total.neither, 0) << "for example:\n" << total.example;
-    EXPECT_EQ(total.first + total.second + total.neither, kLanes * kRoundsPerLane);
+    EXPECT_EQ(total.first + total.second + total.neither, kRounds);
     std::printf("[ OK at once on two displays: %d times the first copy's version, %d the second's, %d neither ]\n",
                 total.first, total.second, total.neither);
 }
