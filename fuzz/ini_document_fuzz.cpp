@@ -1,8 +1,8 @@
 // The INI reader and writer of the profile functions: any bytes as a profile file, decoded, read,
 // edited and written back. A write must change only what it writes: the file read again gives the
 // text it was written with, and the key written reads back as written.
-#include "win32/ini_document.h"
-#include "win32/profile_encoding.h"
+#include "ini/ini_document.h"
+#include "ini/profile_encoding.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,10 +21,10 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const win32::ProfileText text = win32::DecodeProfileText(bytes);
-    Require(win32::EncodeProfileText(text) == bytes);
+    const ini::ProfileText text = ini::DecodeProfileText(bytes);
+    Require(ini::EncodeProfileText(text) == bytes);
 
-    win32::CIniDocument document(text.text);
+    ini::CIniDocument document(text.text);
     Require(document.Text() == text.text);
     for (const std::string& section : document.SectionNames()) {
         if (const auto keys = document.KeyNames(section))
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.SetValue("Space", "Size", "1500");
     Require(document.Value("Screen", "Width") == "1920");
     Require(document.Value("Space", "Size") == "1500");
-    const win32::ProfileText written{text.encoding, document.Text(), text.tail};
-    const win32::ProfileText reread = win32::DecodeProfileText(win32::EncodeProfileText(written));
-    Require(win32::CIniDocument(reread.text).Value("Screen", "Width") == "1920");
+    const ini::ProfileText written{text.encoding, document.Text(), text.tail};
+    const ini::ProfileText reread = ini::DecodeProfileText(ini::EncodeProfileText(written));
+    Require(ini::CIniDocument(reread.text).Value("Screen", "Width") == "1920");
 
     document.RemoveKey("Screen", "Width");
     document.RemoveSection("Space");

@@ -1,4 +1,5 @@
 #include "host/configure_mode.h"
+#include "settings/settings_messages.h"
 
 #include "app/status_exception.h"
 
@@ -103,7 +104,8 @@ void CConfigureMode::HandleDialogEvent(UINT event, int controlId, CDXUTControl* 
         return;
     switch (controlId) {
     case OkButton:
-        m_pApp->GetSettings()->Save();
+        if (FAILED(m_pApp->GetSettings()->Save()))
+            TellSaveFailed(DXUTGetHWND(), m_pApp->GetSettings()->LastSaveFailure());
         PostQuitMessage(0);
         break;
     case CancelButton:

@@ -1,4 +1,5 @@
 #include "host/full_screen_mode.h"
+#include "settings/settings_messages.h"
 
 #include "app/status_exception.h"
 
@@ -101,7 +102,8 @@ void CFullScreenMode::HandleDialogEvent(UINT event, int controlId, CDXUTControl*
         return;
     switch (controlId) {
     case OkButton:
-        m_pApp->GetSettings()->Save();
+        if (FAILED(m_pApp->GetSettings()->Save()))
+            TellSaveFailed(DXUTGetHWND(), m_pApp->GetSettings()->LastSaveFailure());
         CloseOverlay();
         break;
     case CancelButton:

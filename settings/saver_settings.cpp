@@ -2,7 +2,8 @@
 
 #include "settings/settings_file_kind.h"
 #include "settings/settings_location.h"
-#include "settings/settings_replacement.h"
+#include "settings/settings_messages.h"
+#include "settings/settings_save.h"
 
 #include <cmath>
 #include <limits>
@@ -61,26 +62,41 @@ HRESULT CSaverSettings::Defaults()
     return S_OK;
 }
 
-// The four keys go into the file together or not at all (settings_replacement.h); a failed save is
-// ignored. A file that is not ours is never written.
+// A file that is not ours is never written.
 HRESULT CSaverSettings::Save()
 {
+    m_saveFailure = {};
     const std::string path = SettingsFileToWrite();
-    if (path.empty())
-        return S_OK;
+    if (path.empty()) {
+        const std::string beside = GetSettingsFilePath();
+        if (beside.empty())
+            return SaveFailed("the file beside the program", "the program's path is too long to name it", E_FAIL);
+        return SaveFailed(beside, "the program's folder cannot be written, and no folder of the user's own was found",
+                          E_FAIL);
+    }
     const SettingsFile file = ExamineSettingsFile(path, true);
-    if (file.kind == SettingsFileKind::Foreign)
+    if (file.kind == SettingsFileKind::Foreign) {
         ReportForeignSettingsFile(file);
-    if (file.kind != SettingsFileKind::Ours)
+        std::string why = file.reason;
+        if (file.error != ERROR_SUCCESS)
+            why += ": " + SystemErrorText(file.error);
+        return SaveFailed(file.path, "it is not a settings file of this program (" + why + ")", E_FAIL);
+    }
+    if (file.kind == SettingsFileKind::Missing)
+        return SaveFailed(file.path, SystemErrorText(file.error), HRESULT_FROM_WIN32(file.error));
+    const DWORD error = SaveSettingsFile(file.path, {{"Screen", "Width", m_screenWidth},
+                                                     {"Screen", "Height", m_screenHeight},
+                                                     {"Particle", "Count", m_particleCount},
+                                                     {"Space", "Size", m_spaceSize}});
+    if (error == ERROR_SUCCESS)
         return S_OK;
-    const bool saved = ReplaceSettingsFile(file.path, [this](const char* copy) {
-        bool written = WriteIniInt("Screen", "Width", m_screenWidth, copy);
-        written &= WriteIniInt("Screen", "Height", m_screenHeight, copy);
-        written &= WriteIniInt("Particle", "Count", m_particleCount, copy);
-        written &= WriteIniInt("Space", "Size", m_spaceSize, copy);
-        return written;
-    });
-    if (!saved && file.createdEmpty)
+    if (file.createdEmpty)
         DeleteFileA(file.path.c_str());
-    return S_OK;
+    return SaveFailed(file.path, SystemErrorText(error), HRESULT_FROM_WIN32(error));
+}
+
+HRESULT CSaverSettings::SaveFailed(const std::string& path, const std::string& reason, HRESULT status)
+{
+    m_saveFailure = SaveFailure{path, reason};
+    return status;
 }

@@ -1,20 +1,13 @@
 #include "settings/settings_location.h"
 
 #include "settings/saver_settings.h"
+#include "settings/user_folder.h"
 
-#include <shlobj.h>
 #include <shlwapi.h>
 
 #include <cstring>
 
 namespace {
-
-// Each system's convention for a program's folder in the application-data folder.
-#ifdef _WIN32
-constexpr char kUserFolderName[] = "Sparkdrift";
-#else
-constexpr char kUserFolderName[] = "sparkdrift";
-#endif
 
 constexpr char kProbeSuffix[] = ".probe";
 
@@ -49,14 +42,11 @@ bool Exists(const std::string& path)
 // Empty when the folder cannot be had.
 std::string UserSettingsFile(const std::string& besidePath, bool create)
 {
+    const std::string folder = UserSettingsFolder(create);
+    if (folder.empty() || folder.size() >= MAX_PATH)
+        return {};
     char path[MAX_PATH];
-    const int folder = CSIDL_APPDATA | (create ? CSIDL_FLAG_CREATE : 0);
-    if (SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
-        return {};
-    if (!PathAppendA(path, kUserFolderName))
-        return {};
-    if (create && !CreateDirectoryA(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return {};
+    std::memcpy(path, folder.c_str(), folder.size() + 1);
     if (!PathAppendA(path, PathFindFileNameA(besidePath.c_str())))
         return {};
     return path;

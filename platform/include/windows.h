@@ -3,6 +3,7 @@
 // an argument outside what is listed fails with a clear status (GetLastError) rather than silently.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,7 @@ typedef int BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
+#define MAXDWORD 0xFFFFFFFFu
 typedef int32_t LONG;
 typedef uint32_t ULONG;
 typedef int INT;
@@ -101,8 +103,12 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_LOCK_VIOLATION = 33;
+constexpr DWORD ERROR_NO_MORE_FILES = 18;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
+constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
@@ -512,6 +518,7 @@ constexpr int IDOK = 1;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- Processes, modules, resources, mutexes ----
+DWORD GetCurrentProcessId();
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size);
@@ -587,6 +594,70 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // new name is on disk.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 BOOL DeleteFileA(LPCSTR fileName);
+
+// Reading and writing an open file at its current position. ReadFile gives 0 bytes at the end of the
+// file; FlushFileBuffers returns once what was written is on disk. No overlapped (asynchronous) I/O:
+// the OVERLAPPED argument must be null.
+struct OVERLAPPED {
+    ULONG_PTR Internal;
+    ULONG_PTR InternalHigh;
+    union {
+        struct {
+            DWORD Offset;
+            DWORD OffsetHigh;
+        };
+        LPVOID Pointer;
+    };
+    HANDLE hEvent;
+};
+typedef OVERLAPPED* LPOVERLAPPED;
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped);
+BOOL FlushFileBuffers(HANDLE file);
+
+// Byte-range locks of an open file, held against the locks of every other handle, in any process: the
+// range starts at the OVERLAPPED's Offset/OffsetHigh (a length reaching beyond the largest offset, such
+// as MAXDWORD, MAXDWORD, covers all of it). Unlike Windows', they do not stop other handles' reads and
+// writes: only other locks wait for them. LOCKFILE_EXCLUSIVE_LOCK asks for an exclusive
+// lock (else shared); without LOCKFILE_FAIL_IMMEDIATELY the call waits until it gets the lock, else it
+// fails at once with ERROR_LOCK_VIOLATION. A lock ends with UnlockFileEx or when its handle closes.
+constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x00000001u;
+constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x00000002u;
+BOOL LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped);
+BOOL UnlockFileEx(HANDLE file, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped);
+
+// The entries of one folder whose names match a pattern of '*' (any characters) and '?' (any one),
+// without regard to ASCII case: "folder/name.*". FindFirstFileA fails with ERROR_FILE_NOT_FOUND when
+// nothing matches; FindNextFileA with ERROR_NO_MORE_FILES after the last one. Of the found data, the
+// attributes, the size and the name are filled in.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData);
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* findData);
+BOOL FindClose(HANDLE find);
+
+// The system's text for an error code (FORMAT_MESSAGE_FROM_SYSTEM with FORMAT_MESSAGE_IGNORE_INSERTS
+// only, the language 0, into the caller's buffer), ending in "\r\n" as Windows' texts do. Returns its
+// length; 0 with ERROR_INVALID_PARAMETER for other flags, ERROR_MR_MID_NOT_FOUND for a code without a
+// text, ERROR_INSUFFICIENT_BUFFER when the buffer is too small.
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200u;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000u;
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     va_list* arguments);
 
 // ---- Private-profile (INI) files ----
 // Section and key names match without regard to case; values lose surrounding blanks and one pair of

@@ -62,7 +62,10 @@ void Collect(Display* display, ::Window window, const std::string& title, std::v
 
 } // namespace
 
-XDriver::XDriver() : m_display(XOpenDisplay(nullptr))
+XDriver::XDriver() : XDriver(std::string()) {}
+
+XDriver::XDriver(const std::string& displayName)
+    : m_display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()))
 {
     if (!m_display)
         throw std::runtime_error("cannot open the test display");

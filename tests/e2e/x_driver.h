@@ -27,6 +27,7 @@ struct WindowBox {
 class XDriver {
 public:
     XDriver(); // opens $DISPLAY
+    explicit XDriver(const std::string& displayName); // opens another display, ":N"
     ~XDriver();
     XDriver(const XDriver&) = delete;
     XDriver& operator=(const XDriver&) = delete;

@@ -33,6 +33,9 @@ inline std::ostream& operator<<(std::ostream& out, const Settings& s)
 // On the tests' displays (a private Xvfb, the Wine session) the primary screen is 1024 x 768.
 constexpr Settings kDefaults{1024, 768, 100, 1000};
 
+// The probe's exit code after a save that wrote nothing (it says why on standard error).
+constexpr int kNotSaved = 2;
+
 struct ProbeRun {
     int exitCode;
     std::string output;
@@ -60,6 +63,11 @@ protected:
     // (assignments) and `launcher` (a command before the program).
     ProbeRun Run(const fs::path& program, const std::string& arguments, const std::string& environment = "",
                  const std::string& launcher = "");
+
+    // Starts the program once for each list of command-line words, all with the same pipe as their
+    // standard input, then closes the pipe, so that programs waiting for its end go on at the same
+    // moment; returns how each ended and what it said.
+    std::vector<ProbeRun> RunReleasedTogether(const fs::path& program, const std::vector<std::vector<std::string>>& runs);
 
     // The four values the probe prints last, after what the program said on standard error.
     static Settings ValuesOf(const ProbeRun& run)

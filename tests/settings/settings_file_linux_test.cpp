@@ -43,7 +43,11 @@ TEST_F(SettingsFileTest, ExecutablePathTooLongForTheBuffersUsesDefaultsAndWrites
     const fs::path program = Install(deep / "saver.scr");
     EXPECT_EQ(Run(program, "path").output, "\n");
     EXPECT_EQ(ValuesOf(Run(program, "")), kDefaults);
-    EXPECT_EQ(Run(program, "save 1 2 3 4").exitCode, 0);
+    const ProbeRun save = Run(program, "save 1 2 3 4");
+    EXPECT_EQ(save.exitCode, kNotSaved);
+    EXPECT_NE(save.output.find("not saved: the file beside the program: the program's path is too long to name it"),
+              std::string::npos)
+        << save.output;
     EXPECT_FALSE(fs::exists(m_dir / deep / "saver.ini"));
 }
 
@@ -80,7 +84,8 @@ TEST_F(UnwritableProgramFolderTest, SaveAndLoadUseTheCopyInTheUsersFolder)
     const ProbeRun load = RunAsUser("");
     EXPECT_EQ(load.output, "800 600 42 1500\n");
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.scr", "config", "config/sparkdrift",
-                                                         "config/sparkdrift/a.b.ini"}));
+                                                         "config/sparkdrift/a.b.ini",
+                                                         "config/sparkdrift/a.b.ini.lock"}));
 }
 
 TEST_F(UnwritableProgramFolderTest, TheFirstSaveStartsFromTheFileBesideTheProgram)
@@ -123,7 +128,7 @@ TEST_F(ForeignSettingsFileTest, AFifoNeitherBlocksNorIsReplaced)
 {
     ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
     const ProbeRun save = RunWithin10s("save 1 2 3 4");
-    EXPECT_EQ(save.exitCode, 0) << "blocked: " << save.output;
+    EXPECT_EQ(save.exitCode, kNotSaved) << "blocked: " << save.output;
     EXPECT_TRUE(SaidItIsNotOurs(save)) << save.output;
     EXPECT_TRUE(IsFifo(IniPath()));
     const ProbeRun load = RunWithin10s("");
@@ -145,7 +150,7 @@ TEST_F(ForeignSettingsFileTest, ASaveThroughALinkToAnythingButAFileTouchesNothin
     const fs::path fifo = m_dir / "device";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(fifo, IniPath());
-    EXPECT_EQ(RunWithin10s("save 1 2 3 4").exitCode, 0);
+    EXPECT_EQ(RunWithin10s("save 1 2 3 4").exitCode, kNotSaved);
     EXPECT_TRUE(IsFifo(fifo)) << "what the link points to was replaced";
     EXPECT_TRUE(fs::is_symlink(IniPath()));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 4) << "a copy was left behind";
@@ -191,8 +196,11 @@ TEST_F(SettingsFileTest, ASaveCutShortLeavesTheOldFileOrTheNewOne)
             << text;
         ASSERT_TRUE(s.width == s.height && s.height == s.count && s.count == s.size) << "a mix of two saves:\n" << text;
     }
+    // Copies left at the names saves used before, and at their own unique names, go too.
+    CTempFolder::Write(IniPath().string() + ".saving", "[Screen]\nWidth=7\n");
+    CTempFolder::Write(IniPath().string() + ".saving-99999-0", "[Screen]\nWidth=8\n");
     Save({1, 2, 3, 4});
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.ini", "a.b.scr", "config"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.b.ini", "a.b.ini.lock", "a.b.scr", "config"}));
 }
 
 TEST_F(SettingsFileTest, ALoadReadsTheFileOnceAndASaveOnce)

@@ -2,6 +2,7 @@
 //   settings_probe                    print what the constructor loaded
 //   settings_probe path               print GetSettingsFilePath()
 //   settings_probe save W H C S       set the four fields and Save
+//   settings_probe save-on-eof W H C S  the same, once standard input ends (to start saves together)
 //   settings_probe defaults-save      Defaults, then Save
 //   settings_probe save-forever       Save n, n, n, n for n = 1, 2, ... until killed
 //   settings_probe bytes-read         (Linux) print the bytes a Load and a Save read, as "load save"
@@ -16,6 +17,16 @@
 #include <cstring>
 
 namespace {
+
+// 0 after a save, else 2 with the reason on standard error.
+int ExitOfSave(CSaverSettings& settings)
+{
+    if (settings.Save() == S_OK)
+        return 0;
+    std::fprintf(stderr, "not saved: %s: %s\n", settings.LastSaveFailure().path.c_str(),
+                 settings.LastSaveFailure().reason.c_str());
+    return 2;
+}
 
 void SaveForever(CSaverSettings& settings)
 {
@@ -46,16 +57,19 @@ int main(int argc, char** argv)
         return 0;
     }
     CSaverSettings settings;
-    if (argc == 6 && std::strcmp(argv[1], "save") == 0) {
+    const bool onEof = argc == 6 && std::strcmp(argv[1], "save-on-eof") == 0;
+    if (onEof || (argc == 6 && std::strcmp(argv[1], "save") == 0)) {
+        while (onEof && std::getchar() != EOF) {
+        }
         settings.m_screenWidth = std::atoi(argv[2]);
         settings.m_screenHeight = std::atoi(argv[3]);
         settings.m_particleCount = std::atoi(argv[4]);
         settings.m_spaceSize = std::atoi(argv[5]);
-        return settings.Save() == S_OK ? 0 : 2;
+        return ExitOfSave(settings);
     }
     if (argc > 1 && std::strcmp(argv[1], "defaults-save") == 0) {
         settings.Defaults();
-        return settings.Save() == S_OK ? 0 : 2;
+        return ExitOfSave(settings);
     }
     if (argc > 1 && std::strcmp(argv[1], "save-forever") == 0)
         SaveForever(settings);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,98 @@ TEST_F(FilesTest, MoveReplacesOnlyWhenAskedAndDeleteRemoves)
 }
 
 #ifdef _WIN32
+HANDLE OpenReadWrite(const std::string& path, DWORD disposition)
+{
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(FilesTest, WrittenBytesReadBackAndReadingEndsWithZeroBytes)
+{
+    const std::string path = m_folder.File("data");
+    const HANDLE writer = OpenReadWrite(path, CREATE_ALWAYS);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const std::string bytes("one\0two\r\n", 9);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(writer, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    EXPECT_EQ(written, bytes.size());
+    EXPECT_TRUE(FlushFileBuffers(writer));
+    CloseHandle(writer);
+    const HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    char buffer[64];
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), bytes);
+    EXPECT_TRUE(ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    CloseHandle(reader);
+}
+
+// The locks of two handles of the same file, as two processes hold them.
+TEST_F(FilesTest, AnExclusiveLockKeepsOtherHandlesOutUntilItIsReleasedOrClosed)
+{
+    const std::string path = m_folder.File("lock");
+    const HANDLE first = OpenReadWrite(path, OPEN_ALWAYS), second = OpenReadWrite(path, OPEN_ALWAYS);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(first, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_FALSE(LockFileEx(second, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    EXPECT_TRUE(UnlockFileEx(first, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_TRUE(LockFileEx(second, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+    CloseHandle(second); // closing ends the lock
+    EXPECT_TRUE(LockFileEx(first, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+    CloseHandle(first);
+}
+
+std::vector<std::string> Found(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FilesTest, AFolderSearchFindsTheNamesItsPatternMatches)
+{
+    for (const char* name : {"a.ini", "a.ini.saving", "a.ini.saving-12-0", "A.INI.SAVING-3", "b.ini.saving"})
+        CTempFolder::Write(m_folder.File(name), "x");
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a.ini.saving*", {"A.INI.SAVING-3", "a.ini.saving", "a.ini.saving-12-0"}},
+        {"?.ini", {"a.ini"}},
+        {"*.saving", {"a.ini.saving", "b.ini.saving"}},
+        {"c*", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Found(m_folder.File(c.pattern)), c.names) << c.pattern;
+    WIN32_FIND_DATAA found{};
+    EXPECT_EQ(FindFirstFileA(m_folder.File("c*").c_str(), &found), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(ErrorText, IsTheSystemsSentenceEndingInALineBreak)
+{
+    char text[256];
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        ERROR_ACCESS_DENIED, 0, text, sizeof text, nullptr);
+    ASSERT_GT(length, 2u);
+    EXPECT_EQ(std::string(text + length - 2), "\r\n");
+    EXPECT_NE(std::string(text).find("ccess"), std::string::npos) << text;
+}
+
 TEST(ApplicationDataFolder, IsAnExistingFolder)
 {
     char path[MAX_PATH] = "";

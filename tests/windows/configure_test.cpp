@@ -103,5 +103,49 @@ TEST_F(ConfigureScrTest, HelpOpensTheSettingsWindowWithoutParent)
     EXPECT_FALSE(m_install.ReadSettings().has_value());
 }
 
+// A visible top-level window of the given title other than `besides`.
+HWND OtherVisibleWindow(const char* title, HWND besides)
+{
+    for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, title); window;
+         window = FindWindowExA(nullptr, window, nullptr, title))
+        if (window != besides && IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+// The texts of a window's static controls, one after the other.
+std::string StaticTexts(HWND window)
+{
+    std::string texts;
+    for (HWND child = FindWindowExA(window, nullptr, "Static", nullptr); child;
+         child = FindWindowExA(window, child, "Static", nullptr)) {
+        char text[2048];
+        GetWindowTextA(child, text, sizeof text);
+        texts += text;
+    }
+    return texts;
+}
+
+// A folder where the settings file should be: OK cannot save, and says so in a message box with the
+// file's path and the reason; closing the box ends the settings window as OK always does.
+TEST_F(ConfigureScrTest, AnOkThatCannotSaveSaysInAMessageBoxWhereAndWhy)
+{
+    ASSERT_TRUE(CreateDirectoryA(m_install.SettingsPath().c_str(), nullptr));
+    StartSettingsWindow();
+    Click(kOkButton);
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = OtherVisibleWindow(kMainTitle, m_window)) != nullptr; }, kChangeTimeout))
+        << "no message box";
+    const std::string text = StaticTexts(box);
+    const std::string fileName = "\\sparkdrift.ini: ";
+    EXPECT_EQ(text.find("The settings could not be saved to "), 0u) << text;
+    EXPECT_NE(text.find(fileName), std::string::npos) << text;
+    EXPECT_FALSE(m_settings->WaitForExit(std::chrono::milliseconds(300)).has_value()) << "ended under the box";
+    SetForegroundWindow(box);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(m_settings->WaitForExit(kEndTimeout), 0u);
+    EXPECT_EQ(GetFileAttributesA(m_install.SettingsPath().c_str()), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
 } // namespace scrtest

@@ -1,5 +1,6 @@
 // Open files as kernel-object handles: opening and creating, and what an open file tells.
 #include "win32/kernel_handles.h"
+#include "win32/open_file.h"
 #include "win32/posix_errors.h"
 
 #include <cerrno>
@@ -28,17 +29,6 @@ private:
     int m_fd;
     std::string m_deleteOnClose;
 };
-
-// The descriptor of an open file's handle; -1 (ERROR_INVALID_HANDLE set) for anything else.
-int DescriptorOf(HANDLE file)
-{
-    const auto* open = dynamic_cast<COpenFile*>(win32::FindKernelObject(file));
-    if (!open) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return -1;
-    }
-    return open->Descriptor();
-}
 
 // Opening never waits: a FIFO without a writer opens at once (reads then block, as on a pipe).
 int AccessFlags(DWORD access)
@@ -80,6 +70,20 @@ OpenResult OpenByDisposition(const char* name, int flags, DWORD creationDisposit
 
 } // namespace
 
+namespace win32 {
+
+int DescriptorOf(HANDLE file)
+{
+    const auto* open = dynamic_cast<COpenFile*>(FindKernelObject(file));
+    if (!open) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return open->Descriptor();
+}
+
+} // namespace win32
+
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPVOID, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE)
 {
@@ -107,7 +111,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPVOID, DWORD creationD
 
 DWORD GetFileType(HANDLE file)
 {
-    const int fd = DescriptorOf(file);
+    const int fd = win32::DescriptorOf(file);
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0)
         return FILE_TYPE_UNKNOWN;
@@ -123,7 +127,7 @@ DWORD GetFileType(HANDLE file)
 
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
 {
-    const int fd = DescriptorOf(file);
+    const int fd = win32::DescriptorOf(file);
     struct stat status {};
     if (fd < 0)
         return FALSE;
@@ -138,7 +142,7 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
 // The path of the file itself, every link on the way resolved (what the process's descriptor names).
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags)
 {
-    const int fd = DescriptorOf(file);
+    const int fd = win32::DescriptorOf(file);
     if (fd < 0)
         return 0;
     if (flags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) {

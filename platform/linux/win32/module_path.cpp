@@ -1,4 +1,4 @@
-// The program's module handle, its file name (/proc/self/exe) and long path names (realpath).
+// The process id, the program's module handle, its file name (/proc/self/exe) and long path names (realpath).
 #include "win32/posix_errors.h"
 
 #include <cerrno>
@@ -17,6 +17,11 @@ const char g_programModule = 0;
 HMODULE ProgramModule() { return reinterpret_cast<HMODULE>(const_cast<char*>(&g_programModule)); }
 
 } // namespace
+
+DWORD GetCurrentProcessId()
+{
+    return static_cast<DWORD>(getpid());
+}
 
 HMODULE GetModuleHandleA(LPCSTR moduleName)
 {

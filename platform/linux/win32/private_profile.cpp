@@ -93,7 +93,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyText(DefaultText(defaultText), buffer, size);
     }
-    const win32::CIniDocument& document = win32::ReadProfile(fileName);
+    const ini::CIniDocument& document = win32::ReadProfile(fileName);
     if (!section)
         return CopyNameList(document.SectionNames(), buffer, size);
     if (!key) {
@@ -124,7 +124,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const int error = win32::EditProfile(fileName, [&](win32::CIniDocument& document) {
+    const int error = win32::EditProfile(fileName, [&](ini::CIniDocument& document) {
         if (!key)
             return document.RemoveSection(section);
         if (!text)

@@ -1,7 +1,7 @@
 #include "win32/profile_file.h"
 
 #include "win32/atomic_file.h"
-#include "win32/profile_encoding.h"
+#include "ini/profile_encoding.h"
 
 #include <optional>
 
@@ -12,9 +12,9 @@ namespace {
 struct CachedProfile {
     std::string path;
     FileVersion version;
-    ProfileEncoding encoding;
+    ini::ProfileEncoding encoding;
     std::string tail;
-    CIniDocument document;
+    ini::CIniDocument document;
 };
 
 // The file read or written last.
@@ -24,9 +24,9 @@ std::optional<CachedProfile>& Cache()
     return cache;
 }
 
-const CIniDocument& EmptyDocument()
+const ini::CIniDocument& EmptyDocument()
 {
-    static const CIniDocument empty{std::string()};
+    static const ini::CIniDocument empty{std::string()};
     return empty;
 }
 
@@ -43,28 +43,28 @@ const CachedProfile* CurrentProfile(const std::string& path)
     std::optional<FileContents> contents = ReadRegularFile(path);
     if (!contents)
         return nullptr;
-    ProfileText text = DecodeProfileText(contents->bytes);
+    ini::ProfileText text = ini::DecodeProfileText(contents->bytes);
     cache.emplace(CachedProfile{path, contents->version, text.encoding, std::move(text.tail),
-                                CIniDocument(text.text)});
+                                ini::CIniDocument(text.text)});
     return &*cache;
 }
 
 } // namespace
 
-const CIniDocument& ReadProfile(const std::string& path)
+const ini::CIniDocument& ReadProfile(const std::string& path)
 {
     const CachedProfile* profile = CurrentProfile(path);
     return profile ? profile->document : EmptyDocument();
 }
 
-int EditProfile(const std::string& path, const std::function<bool(CIniDocument&)>& edit)
+int EditProfile(const std::string& path, const std::function<bool(ini::CIniDocument&)>& edit)
 {
     const CachedProfile* current = CurrentProfile(path);
-    CachedProfile edited = current ? *current : CachedProfile{path, {}, ProfileEncoding::Bytes, {}, EmptyDocument()};
+    CachedProfile edited = current ? *current : CachedProfile{path, {}, ini::ProfileEncoding::Bytes, {}, EmptyDocument()};
     if (!edit(edited.document))
         return 0;
-    const ProfileText text{edited.encoding, edited.document.Text(), edited.tail};
-    if (const int error = ReplaceFileAtomically(path, EncodeProfileText(text), &edited.version))
+    const ini::ProfileText text{edited.encoding, edited.document.Text(), edited.tail};
+    if (const int error = ReplaceFileAtomically(path, ini::EncodeProfileText(text), &edited.version))
         return error;
     Cache() = std::move(edited);
     return 0;

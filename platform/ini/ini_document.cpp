@@ -1,8 +1,7 @@
-#include "win32/ini_document.h"
+#include "ini/ini_document.h"
 
-#include <strings.h>
 
-namespace win32 {
+namespace ini {
 
 namespace {
 
@@ -19,9 +18,16 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first);
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
 }
 
 std::optional<std::string> SectionNameOf(const std::string& content)
@@ -185,4 +191,4 @@ std::string CIniDocument::Text() const
     return text;
 }
 
-} // namespace win32
+} // namespace ini

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace win32 {
+namespace ini {
 
 enum class ProfileEncoding { Bytes, Utf8WithMark, Utf16LittleEndianWithMark, Utf16BigEndianWithMark };
 
@@ -22,4 +22,4 @@ ProfileText DecodeProfileText(const std::string& bytes);
 // U+FFFD in a UTF-16 file.
 std::string EncodeProfileText(const ProfileText& text);
 
-} // namespace win32
+} // namespace ini

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace win32 {
+namespace ini {
 
 // Section and key names match without regard to (ASCII) case. Values lose their surrounding blanks
 // and one pair of surrounding quotes (' or "). Lines before the first section, lines without '=' and
@@ -46,4 +46,4 @@ private:
     std::string m_newLine{"\n"}; // the ending of added lines: the text's first one, else "\n"
 };
 
-} // namespace win32
+} // namespace ini

@@ -1,8 +1,8 @@
-#include "win32/profile_encoding.h"
+#include "ini/profile_encoding.h"
 
 #include <cstdint>
 
-namespace win32 {
+namespace ini {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::string EncodeProfileText(const ProfileText& text)
     return text.text;
 }
 
-} // namespace win32
+} // namespace ini
