@@ -116,11 +116,14 @@ Section "Uninstall"
 
   Delete "${SAVER}"
   ; The settings: beside the program when an administrator's run could write there, else the user's.
+  ; A save leaves its lock file beside the settings, and a killed save its copy.
   Delete "$SYSDIR\sparkdrift.ini"
-  Delete "$SYSDIR\sparkdrift.ini.saving"
+  Delete "$SYSDIR\sparkdrift.ini.lock"
+  Delete "$SYSDIR\sparkdrift.ini.saving*"
   SetShellVarContext current
   Delete "$APPDATA\Sparkdrift\sparkdrift.ini"
-  Delete "$APPDATA\Sparkdrift\sparkdrift.ini.saving"
+  Delete "$APPDATA\Sparkdrift\sparkdrift.ini.lock"
+  Delete "$APPDATA\Sparkdrift\sparkdrift.ini.saving*"
   RMDir "$APPDATA\Sparkdrift"
 
   Delete "$INSTDIR\uninstall.exe"

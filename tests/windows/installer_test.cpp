@@ -171,6 +171,9 @@ TEST_F(InstallerTest, CurrentScreenSaverIsTakenAndGivenBack)
         const std::string settingsFolder = std::string(appData) + "\\Sparkdrift";
         fs::create_directories(settingsFolder);
         std::ofstream(settingsFolder + "\\sparkdrift.ini") << "[Particle]\r\nCount=300\r\n";
+        // What saves leave beside it: their lock, and the copy of a save that was killed.
+        std::ofstream(settingsFolder + "\\sparkdrift.ini.lock");
+        std::ofstream(settingsFolder + "\\sparkdrift.ini.saving-12-1") << "[Particle]\r\n";
 
         const std::optional<std::string> uninstall = RegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString");
         ASSERT_TRUE(uninstall);
