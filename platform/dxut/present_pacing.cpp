@@ -1,0 +1,76 @@
+// The framework's hold on the frame rate: a frame is presented at most once per refresh period of
+// the display mode the device shows on (60 Hz when the system reports no rate). Present with
+// interval ONE (or DEFAULT) promises as much, but drivers in virtual machines, remote sessions,
+// software renderers and displays that report no rate present at once. Where the driver keeps the
+// promise the period has passed when the next frame comes and the framework never waits. The wait
+// is the message loop's, so input is handled while a frame is not yet due.
+#include "framework_state.h"
+
+#include <algorithm>
+
+namespace dxut {
+
+namespace {
+
+constexpr UINT kUnknownRefreshHz = 60;
+
+int64_t Counter()
+{
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+int64_t CounterFrequency()
+{
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return std::max<int64_t>(frequency.QuadPart, 1);
+}
+
+// A full-screen device shows its own mode; a windowed one the adapter's current mode.
+UINT RefreshRateHz(const DXUTDeviceSettings& settings)
+{
+    UINT rate = settings.pp.Windowed ? 0 : settings.pp.FullScreen_RefreshRateInHz;
+    D3DDISPLAYMODE desktop{};
+    IDirect3D9* direct3D = TheState().direct3D.Get();
+    if (rate == 0 && direct3D && SUCCEEDED(direct3D->GetAdapterDisplayMode(settings.AdapterOrdinal, &desktop)))
+        rate = desktop.RefreshRate;
+    return rate != 0 ? rate : kUnknownRefreshHz;
+}
+
+} // namespace
+
+void StartPresentPacing()
+{
+    State& state = TheState();
+    const DXUTDeviceSettings& settings = state.device.settings;
+    const bool paced = settings.pp.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    state.pacing.period = paced ? CounterFrequency() / RefreshRateHz(settings) : 0;
+    state.pacing.due = 0;
+}
+
+DWORD MillisecondsUntilPresentDue()
+{
+    const Pacing& pacing = TheState().pacing;
+    if (pacing.period == 0 || pacing.due == 0)
+        return 0;
+    const int64_t left = pacing.due - Counter();
+    if (left <= 0)
+        return 0;
+    const int64_t ticksPerMillisecond = std::max<int64_t>(CounterFrequency() / 1000, 1);
+    return static_cast<DWORD>((left + ticksPerMillisecond - 1) / ticksPerMillisecond);
+}
+
+// The next present is due one period after this one was: on a fixed schedule, so that a wait that
+// ends a little late does not lower the rate; a present that came late starts the schedule afresh.
+void NotePresent()
+{
+    Pacing& pacing = TheState().pacing;
+    if (pacing.period == 0)
+        return;
+    const int64_t now = Counter();
+    pacing.due = pacing.due != 0 && now - pacing.due < pacing.period ? pacing.due + pacing.period : now + pacing.period;
+}
+
+} // namespace dxut
