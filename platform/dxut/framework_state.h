@@ -82,7 +82,7 @@ struct Timer {
 // The hold on presents: at most one per refresh period, on a fixed schedule.
 struct Pacing {
     int64_t period = 0; // counter ticks per refresh period; 0: not paced (interval IMMEDIATE)
-    int64_t due = 0;    // counter when the next present may happen; 0: at once
+    int64_t due = 0;    // counter when the current period ends; 0 before the first present
 };
 
 struct Window {
@@ -160,13 +160,12 @@ void ReleaseDevice();
 void ReportAndClose(HRESULT status);
 
 // main_loop.cpp
-// Waits until a message arrives or `timeoutMilliseconds` pass.
-void WaitForMessages(DWORD timeoutMilliseconds = 100);
+void WaitForMessages();
 
 // present_pacing.cpp
 void StartPresentPacing(); // the device's refresh period from now on; the next present at once
-DWORD MillisecondsUntilPresentDue();
-void NotePresent();
+// Called as Present returns: sleeps until one refresh period has passed since the previous one.
+void WaitForPresentPeriodEnd();
 
 // window.cpp
 void CloseFrameworkWindow();

@@ -5,6 +5,9 @@ namespace dxut {
 
 namespace {
 
+// Upper bound of one wait for messages while no frame is due; the wait ends early at any input.
+constexpr DWORD kIdleWaitMilliseconds = 100;
+
 bool CanRender()
 {
     const State& state = TheState();
@@ -24,13 +27,12 @@ void RenderFrame()
     if (!device)
         return;
     const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
-    NotePresent();
+    WaitForPresentPeriodEnd();
     if (presented == D3DERR_DEVICELOST || presented == D3DERR_DEVICENOTRESET)
         TheState().device.lost = true;
 }
 
-// One idle turn: a frame when one can be drawn and is due, otherwise a wait for the next message
-// (until the frame is due at most).
+// One idle turn: a frame when one can be drawn, otherwise a wait for the next message.
 void RunIdle()
 {
     const Device& current = TheState().device;
@@ -40,8 +42,6 @@ void RunIdle()
         RecoverLostDevice();
     else if (!current.objectsReset)
         WaitForMessages(); // a failed reset left nothing to draw with
-    else if (const DWORD wait = MillisecondsUntilPresentDue())
-        WaitForMessages(wait);
     else
         RenderFrame();
 }
@@ -56,9 +56,9 @@ void Dispatch(MSG& message, HACCEL accelerators)
 
 } // namespace
 
-void WaitForMessages(DWORD timeoutMilliseconds)
+void WaitForMessages()
 {
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMilliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, kIdleWaitMilliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 } // namespace dxut

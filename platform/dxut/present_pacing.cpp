@@ -2,8 +2,7 @@
 // the display mode the device shows on (60 Hz when the system reports no rate). Present with
 // interval ONE (or DEFAULT) promises as much, but drivers in virtual machines, remote sessions,
 // software renderers and displays that report no rate present at once. Where the driver keeps the
-// promise the period has passed when the next frame comes and the framework never waits. The wait
-// is the message loop's, so input is handled while a frame is not yet due.
+// promise the period has passed when the next frame comes and the framework never waits.
 #include "framework_state.h"
 
 #include <algorithm>
@@ -50,26 +49,21 @@ void StartPresentPacing()
     state.pacing.due = 0;
 }
 
-DWORD MillisecondsUntilPresentDue()
-{
-    const Pacing& pacing = TheState().pacing;
-    if (pacing.period == 0 || pacing.due == 0)
-        return 0;
-    const int64_t left = pacing.due - Counter();
-    if (left <= 0)
-        return 0;
-    const int64_t ticksPerMillisecond = std::max<int64_t>(CounterFrequency() / 1000, 1);
-    return static_cast<DWORD>((left + ticksPerMillisecond - 1) / ticksPerMillisecond);
-}
-
-// The next present is due one period after this one was: on a fixed schedule, so that a wait that
-// ends a little late does not lower the rate; a present that came late starts the schedule afresh.
-void NotePresent()
+// The wait is a sleep, as a Present that waits for the vertical blank blocks the thread; periods
+// follow a fixed schedule, so that a sleep that ends a little late does not lower the rate, and a
+// frame that came a whole period late starts the schedule afresh. On a driver that waited itself
+// the period is over and nothing sleeps.
+void WaitForPresentPeriodEnd()
 {
     Pacing& pacing = TheState().pacing;
     if (pacing.period == 0)
         return;
-    const int64_t now = Counter();
+    const int64_t ticksPerMillisecond = std::max<int64_t>(CounterFrequency() / 1000, 1);
+    int64_t now = Counter();
+    while (pacing.due != 0 && now < pacing.due) {
+        Sleep(static_cast<DWORD>((pacing.due - now + ticksPerMillisecond - 1) / ticksPerMillisecond));
+        now = Counter();
+    }
     pacing.due = pacing.due != 0 && now - pacing.due < pacing.period ? pacing.due + pacing.period : now + pacing.period;
 }
 
