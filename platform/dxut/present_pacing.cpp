@@ -27,15 +27,18 @@ int64_t CounterFrequency()
     return std::max<int64_t>(frequency.QuadPart, 1);
 }
 
-// A full-screen device shows its own mode; a windowed one the adapter's current mode.
-UINT RefreshRateHz(const DXUTDeviceSettings& settings)
+// The presents a second to hold to. A full-screen device shows its own mode; a windowed one the
+// adapter's current mode. The system gives whole hertz, rounded down (59 for a 59.94 Hz display):
+// holding to exactly that would make a driver that waits for the vertical blank itself miss one
+// blank every second or so, so the hold allows up to the next whole number.
+UINT HeldRateHz(const DXUTDeviceSettings& settings)
 {
     UINT rate = settings.pp.Windowed ? 0 : settings.pp.FullScreen_RefreshRateInHz;
     D3DDISPLAYMODE desktop{};
     IDirect3D9* direct3D = TheState().direct3D.Get();
     if (rate == 0 && direct3D && SUCCEEDED(direct3D->GetAdapterDisplayMode(settings.AdapterOrdinal, &desktop)))
         rate = desktop.RefreshRate;
-    return rate != 0 ? rate : kUnknownRefreshHz;
+    return rate != 0 ? rate + 1 : kUnknownRefreshHz;
 }
 
 } // namespace
@@ -45,7 +48,7 @@ void StartPresentPacing()
     State& state = TheState();
     const DXUTDeviceSettings& settings = state.device.settings;
     const bool paced = settings.pp.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
-    state.pacing.period = paced ? CounterFrequency() / RefreshRateHz(settings) : 0;
+    state.pacing.period = paced ? CounterFrequency() / HeldRateHz(settings) : 0;
     state.pacing.due = 0;
 }
 
