@@ -11,26 +11,53 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kSameFrame = std::chrono::milliseconds(2);
 
+void AddDescendants(Display* display, Window window, std::vector<Window>& windows)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        windows.push_back(children[i]);
+        AddDescendants(display, children[i], windows);
+    }
+    if (children)
+        XFree(children);
+}
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; } // a window gone meanwhile
+
 } // namespace
 
-FrameCounter::FrameCounter(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+FrameCounter::FrameCounter(const std::string& display, bool everyWindow) : m_display(XOpenDisplay(display.c_str()))
 {
     int errorBase = 0;
     if (!m_display || !XDamageQueryExtension(m_display, &m_eventBase, &errorBase))
         throw std::runtime_error("no X server with the Damage extension at " + display);
-    m_damage = XDamageCreate(m_display, DefaultRootWindow(m_display), XDamageReportNonEmpty);
+    std::vector<Window> windows{DefaultRootWindow(m_display)};
+    if (everyWindow)
+        AddDescendants(m_display, windows.front(), windows);
+    // Watched windows may go at any time; errors about them mean nothing here.
+    XSetErrorHandler(IgnoreError);
+    for (Window window : windows)
+        m_damages.push_back(XDamageCreate(m_display, window, XDamageReportNonEmpty));
     XSync(m_display, False);
 }
 
 FrameCounter::~FrameCounter()
 {
-    XDamageDestroy(m_display, m_damage);
+    for (Damage damage : m_damages)
+        XDamageDestroy(m_display, damage);
+    XSync(m_display, False);
     XCloseDisplay(m_display);
+    XSetErrorHandler(nullptr);
 }
 
 int FrameCounter::Count(double seconds)
 {
-    XDamageSubtract(m_display, m_damage, None, None);
+    for (Damage damage : m_damages)
+        XDamageSubtract(m_display, damage, None, None);
     XSync(m_display, False);
     while (XPending(m_display)) {
         XEvent stale;
@@ -50,7 +77,7 @@ int FrameCounter::Count(double seconds)
         XNextEvent(m_display, &event);
         if (event.type != m_eventBase + XDamageNotify)
             continue;
-        XDamageSubtract(m_display, m_damage, None, None);
+        XDamageSubtract(m_display, reinterpret_cast<XDamageNotifyEvent&>(event).damage, None, None);
         if (now - lastDamage > kSameFrame)
             ++frames;
         lastDamage = now;

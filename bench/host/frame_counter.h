@@ -1,15 +1,18 @@
 // Counts the frames that reach the screen, seen from outside the program: every present puts its
 // picture into a window, which the X server reports as damage to the root window (its ancestor).
+// A window whose contents the server keeps apart (Wine's GL child windows) damages only itself: the
+// counter can watch every window there is at its creation as well.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <string>
+#include <vector>
 
 class FrameCounter {
 public:
-    explicit FrameCounter(const std::string& display);
+    explicit FrameCounter(const std::string& display, bool everyWindow = false);
     ~FrameCounter();
     FrameCounter(const FrameCounter&) = delete;
     FrameCounter& operator=(const FrameCounter&) = delete;
@@ -20,6 +23,6 @@ public:
 
 private:
     Display* m_display = nullptr;
-    Damage m_damage = 0;
+    std::vector<Damage> m_damages; // the root window's first
     int m_eventBase = 0;
 };

@@ -67,6 +67,7 @@ HRESULT ResetDevice(D3DPRESENT_PARAMETERS pp)
     current.lost = false;
     current.settings.pp = pp;
     current.backBufferDesc = BackBufferDesc(current.device.Get(), pp);
+    StartPresentPacing();
     ApplyCursorSettings();
     if (FAILED(CallDeviceReset(current.device.Get(), &current.backBufferDesc)))
         return DXUTERR_RESETTINGDEVICEOBJECTS;
@@ -107,6 +108,7 @@ HRESULT CreateDeviceWithSettings(const DXUTDeviceSettings& settings)
     current.settings = used;
     current.lost = false;
     current.backBufferDesc = BackBufferDesc(created, used.pp);
+    StartPresentPacing();
     ShowDeviceWindow(used.pp.hDeviceWindow);
     ApplyCursorSettings();
     try {

@@ -79,6 +79,12 @@ struct Timer {
     float elapsed = 0.0f;       // seconds between the previous frame and this one
 };
 
+// The hold on presents: at most one per refresh period, on a fixed schedule.
+struct Pacing {
+    int64_t period = 0; // counter ticks per refresh period; 0: not paced (interval IMMEDIATE)
+    int64_t due = 0;    // counter when the current period ends; 0 before the first present
+};
+
 struct Window {
     HWND focus = nullptr;
     HWND fullScreen = nullptr;
@@ -115,6 +121,7 @@ struct State {
     Cursor cursor;
     Device device;
     Timer timer;
+    Pacing pacing;
     int renderingPauseCount = 0;
     bool shuttingDown = false;
     int exitCode = 0;
@@ -154,6 +161,11 @@ void ReportAndClose(HRESULT status);
 
 // main_loop.cpp
 void WaitForMessages();
+
+// present_pacing.cpp
+void StartPresentPacing(); // the device's refresh period from now on; the next present at once
+// Called as Present returns: sleeps until one refresh period has passed since the previous one.
+void WaitForPresentPeriodEnd();
 
 // window.cpp
 void CloseFrameworkWindow();

@@ -27,6 +27,7 @@ void RenderFrame()
     if (!device)
         return;
     const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
+    WaitForPresentPeriodEnd();
     if (presented == D3DERR_DEVICELOST || presented == D3DERR_DEVICENOTRESET)
         TheState().device.lost = true;
 }
