@@ -11,7 +11,7 @@
 //   SPARKDRIFT_PREVIEW_HOST=build-windows/bench/wine/preview_host.exe \
 //     tests/windows/wine_session build-windows build/bench/host/wine_pacing_benchmark
 #include "frame_counter.h"
-#include "child_program.h"
+#include "child_process.h"
 #include "saver_run.h"
 
 #include <benchmark/benchmark.h>

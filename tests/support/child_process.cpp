@@ -222,9 +222,9 @@ bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseco
     return true;
 }
 
-double ChildProcess::CpuSeconds() const
+double ProcessCpuSeconds(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty())
         return 0.0;
@@ -237,5 +237,7 @@ double ChildProcess::CpuSeconds() const
             ticks += std::stoull(field);
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+double ChildProcess::CpuSeconds() const { return ProcessCpuSeconds(m_pid); }
 
 } // namespace testsupport

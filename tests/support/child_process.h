@@ -29,6 +29,9 @@ struct ChildOptions {
     bool ownProcessGroup = false; // signals then reach the child and everything it starts
 };
 
+// The user and system time process `pid` has used so far, all its threads together (0 once it is gone).
+double ProcessCpuSeconds(int pid);
+
 // The lines of a child's output.
 std::vector<std::string> Lines(const std::string& text);
 
