@@ -267,4 +267,30 @@ int ReplaceFileAtomically(const std::string& path, const std::string& contents, 
     return 0;
 }
 
+int CreateFileAtomically(const std::string& path, const std::string& contents, mode_t mode)
+{
+    const std::string folder = FolderOf(path);
+    int fd = OpenUnnamedFile(folder);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, contents);
+    if (!error && (fchmod(fd, mode & 07777) != 0 || fsync(fd) != 0))
+        error = errno;
+    // linkat never replaces: a file that appeared at `path` meanwhile fails the copy with EEXIST.
+    if (!error && unnamed)
+        error = LinkUnnamedFile(fd, path);
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        if (!unnamed && error != EEXIST)
+            unlink(path.c_str());
+        return error;
+    }
+    SyncFolder(folder);
+    return 0;
+}
+
 } // namespace win32

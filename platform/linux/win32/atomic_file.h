@@ -43,4 +43,9 @@ std::optional<FileVersion> RegularFileVersion(const std::string& path);
 int ReplaceFileAtomically(const std::string& path, const std::string& contents, FileVersion* written = nullptr,
                           std::optional<mode_t> mode = std::nullopt);
 
+// Writes `contents` to a new file at `path`, which must not exist yet (EEXIST when it does, also when
+// it appears meanwhile), with the permission bits `mode`. The file appears whole and flushed or not at
+// all, under its own name only: a process killed while it writes leaves nothing behind.
+int CreateFileAtomically(const std::string& path, const std::string& contents, mode_t mode);
+
 } // namespace win32

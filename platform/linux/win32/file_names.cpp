@@ -64,13 +64,14 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
         SetLastError(win32::FileErrorFromErrno(errno, existingFileName));
         return FALSE;
     }
-    struct stat status {};
-    if (failIfExists && lstat(newFileName, &status) == 0) {
+    // The copy has the original's permission bits, as Windows gives it the original's attributes.
+    const int error = failIfExists ? win32::CreateFileAtomically(newFileName, contents->bytes, contents->mode)
+                                   : win32::ReplaceFileAtomically(newFileName, contents->bytes, nullptr, contents->mode);
+    if (error == EEXIST) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
-    // The copy has the original's permission bits, as Windows gives it the original's attributes.
-    if (const int error = win32::ReplaceFileAtomically(newFileName, contents->bytes, nullptr, contents->mode)) {
+    if (error) {
         SetLastError(win32::FileErrorFromErrno(error, newFileName));
         return FALSE;
     }
