@@ -169,6 +169,9 @@ TEST_F(InstallerTest, CurrentScreenSaverIsTakenAndGivenBack)
         char appData[MAX_PATH] = "";
         ASSERT_TRUE(GetEnvironmentVariableA("APPDATA", appData, MAX_PATH));
         const std::string settingsFolder = std::string(appData) + "\\Sparkdrift";
+        // Other test programs of the session keep their own settings there: the folder holds only the
+        // saver's files here, so that its removal shows they all went.
+        fs::remove_all(settingsFolder);
         fs::create_directories(settingsFolder);
         std::ofstream(settingsFolder + "\\sparkdrift.ini") << "[Particle]\r\nCount=300\r\n";
         // What saves leave beside it: their lock, and the copy of a save that was killed.
