@@ -84,25 +84,42 @@ void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particl
 }
 
 // Each occupied cell gets room for the particles of its 3 x 3 block; empty cells get none, as no
-// outer particle ever looks there.
+// outer particle ever looks there. A block's count is the sum of three rows' sums of three cells,
+// over every cell without a branch, as in sparse worlds most cells are empty.
 void CCulledPairPass::LayOutBlocks()
 {
     const std::size_t cells = m_cellCounts.size();
+    const std::size_t stride = static_cast<std::size_t>(m_grid.RowStride());
     EnsureSize(m_blockBegin, cells);
     EnsureSize(m_blockTop, cells);
+    const uint32_t* const counts = m_cellCounts.data();
+    uint32_t* const rowSums = m_blockTop.data(); // scratch until the tops are set below
+    uint32_t* const blockCounts = m_blockBegin.data();
+    rowSums[0] = 0;
+    rowSums[cells - 1] = 0;
+    for (std::size_t cell = 1; cell + 1 < cells; ++cell)
+        rowSums[cell] = counts[cell - 1] + counts[cell] + counts[cell + 1];
+    // The ring's top and bottom rows are empty.
+    for (std::size_t cell = stride; cell + stride < cells; ++cell) {
+        const uint32_t block = rowSums[cell - stride] + rowSums[cell] + rowSums[cell + stride];
+        blockCounts[cell] = counts[cell] > 0 ? block : 0;
+    }
+    std::fill_n(blockCounts, stride, 0u);
+    std::fill_n(blockCounts + cells - stride, stride, 0u);
     uint32_t total = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
-        uint32_t blockCount = 0;
-        if (m_cellCounts[cell] > 0)
-            for (int32_t offset : m_grid.NeighbourOffsets())
-                blockCount += m_cellCounts[cell + offset];
+        const uint32_t blockCount = blockCounts[cell];
         m_blockBegin[cell] = total;
-        m_blockTop[cell] = total;
         total += blockCount;
     }
+    // Filing into an empty cell's block goes to one spare entry past the lists, so filing needs no
+    // branch either.
+    m_spareEntry = total;
+    for (std::size_t cell = 0; cell < cells; ++cell)
+        m_blockTop[cell] = counts[cell] > 0 ? m_blockBegin[cell] : total;
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
-    const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size());
+    const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size()) + 1;
     EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
     EnsureSize(m_candidateHome, kColumnLead + entries);
 }
@@ -139,12 +156,12 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
         const uint32_t cell = m_cellOfSlot[slot];
         for (int32_t offset : m_grid.NeighbourOffsets()) {
             const uint32_t neighbour = cell + offset;
-            if (m_cellCounts[neighbour] > 0) {
-                const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
-                m_candidateXY[2 * entry] = x;
-                m_candidateXY[2 * entry + 1] = y;
-                m_candidateHome[entry] = home;
-            }
+            const uint32_t top = m_blockTop[neighbour];
+            const uint32_t entry = kColumnLead + top;
+            m_candidateXY[2 * entry] = x;
+            m_candidateXY[2 * entry + 1] = y;
+            m_candidateHome[entry] = home;
+            m_blockTop[neighbour] = top + (top != m_spareEntry);
         }
     }
     m_gridSlotCount = static_cast<uint32_t>(particles.size());
