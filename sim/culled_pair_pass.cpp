@@ -227,18 +227,18 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     }
 }
 
-// A list shorter than a scan step, as in sparse worlds: each candidate in range straight to the
-// rules, with no staging.
+// A list shorter than a scan step, as in sparse worlds: the in-range candidates are picked without
+// a branch (most miss, unpredictably), then each live one goes straight to the rules.
 PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner)
 {
     Particle& a = m_sorted[m_homeOfSlot[outer]];
-    const float* const xy = m_candidateXY.data() + 2 * kColumnLead;
-    const uint32_t* const homes = m_candidateHome.data() + kColumnLead;
-    for (uint32_t c = top; c-- > begin;) {
-        const float dx = xy[2 * c] - a.x;
-        const float dy = xy[2 * c + 1] - a.y;
-        const uint32_t home = homes[c];
-        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || m_deadAtHome[home])
+    const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
+    const InRangeHits& hits = m_batch.Candidates();
+    const uint32_t hitCount = ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity,
+                                                     kInteractionRangeSquared);
+    for (uint32_t hit = 0; hit < hitCount; ++hit) {
+        const uint32_t home = hits.home[hit];
+        if (m_deadAtHome[home])
             continue;
         const PairEffect effect = InteractPair(a, m_sorted[home], dt);
         if (effect != PairEffect::None) {
