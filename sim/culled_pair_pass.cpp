@@ -4,7 +4,15 @@
 #include "sim/reused_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+namespace {
+
+// The list entry that filing into an empty cell's block writes to; the lists follow it.
+constexpr uint32_t kSpareEntry = 0;
+
+} // namespace
 
 CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow)
     : m_plainLoopBelow(plainLoopBelow), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
@@ -106,20 +114,18 @@ void CCulledPairPass::LayOutBlocks()
     }
     std::fill_n(blockCounts, stride, 0u);
     std::fill_n(blockCounts + cells - stride, stride, 0u);
-    uint32_t total = 0;
+    // Filing into an empty cell's block goes to a spare entry in front of the lists, so filing needs
+    // no branch either: an empty cell's top stays there.
+    uint32_t total = kSpareEntry + 1;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         const uint32_t blockCount = blockCounts[cell];
         m_blockBegin[cell] = total;
+        m_blockTop[cell] = total * (blockCount > 0);
         total += blockCount;
     }
-    // Filing into an empty cell's block goes to one spare entry past the lists, so filing needs no
-    // branch either.
-    m_spareEntry = total;
-    for (std::size_t cell = 0; cell < cells; ++cell)
-        m_blockTop[cell] = counts[cell] > 0 ? m_blockBegin[cell] : total;
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
-    const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size()) + 1;
+    const std::size_t entries = std::max<std::size_t>(total, kSpareEntry + 1 + 9 * m_cellOfSlot.size());
     EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
     EnsureSize(m_candidateHome, kColumnLead + entries);
 }
@@ -149,19 +155,24 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
 // Filing the particles in ascending index order leaves every block's list ascending.
 void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 {
+    const std::array<int32_t, 9> offsets = m_grid.NeighbourOffsets();
+    const uint32_t* const cellOfSlot = m_cellOfSlot.data();
+    const uint32_t* const homeOfSlot = m_homeOfSlot.data();
+    uint32_t* const tops = m_blockTop.data();
+    float* const xy = m_candidateXY.data() + 2 * kColumnLead;
+    uint32_t* const homes = m_candidateHome.data() + kColumnLead;
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
         const float x = particles[slot].x;
         const float y = particles[slot].y;
-        const uint32_t home = m_homeOfSlot[slot];
-        const uint32_t cell = m_cellOfSlot[slot];
-        for (int32_t offset : m_grid.NeighbourOffsets()) {
+        const uint32_t home = homeOfSlot[slot];
+        const uint32_t cell = cellOfSlot[slot];
+        for (int32_t offset : offsets) {
             const uint32_t neighbour = cell + offset;
-            const uint32_t top = m_blockTop[neighbour];
-            const uint32_t entry = kColumnLead + top;
-            m_candidateXY[2 * entry] = x;
-            m_candidateXY[2 * entry + 1] = y;
-            m_candidateHome[entry] = home;
-            m_blockTop[neighbour] = top + (top != m_spareEntry);
+            const uint32_t top = tops[neighbour];
+            xy[2 * top] = x;
+            xy[2 * top + 1] = y;
+            homes[top] = home;
+            tops[neighbour] = top + (top != kSpareEntry);
         }
     }
     m_gridSlotCount = static_cast<uint32_t>(particles.size());

@@ -82,7 +82,6 @@ private:
     std::vector<uint32_t> m_cellEnd;          // per cell: the end of its run in the cell-ordered copy
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
     std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
-    uint32_t m_spareEntry = 0;                // where filing into an empty cell's block goes
     std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
     std::vector<uint32_t> m_candidateHome;    // and homes in the cell-ordered copy
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
