@@ -28,7 +28,7 @@ std::size_t CCulledPairPass::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
     return bytes(m_cellOfSlot) + bytes(m_homeOfSlot) + bytes(m_slotOfHome) + bytes(m_sorted) + bytes(m_cellCounts) +
-           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_candidateXY) +
+           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_entryOfSlot) + bytes(m_candidateXY) +
            bytes(m_candidateHome) + bytes(m_dead) + bytes(m_deadAtHome) + m_batch.ReservedBytes();
 }
 
@@ -159,6 +159,8 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
     const uint32_t* const cellOfSlot = m_cellOfSlot.data();
     const uint32_t* const homeOfSlot = m_homeOfSlot.data();
     uint32_t* const tops = m_blockTop.data();
+    Resize(m_entryOfSlot, particles.size());
+    uint32_t* const entryOfSlot = m_entryOfSlot.data();
     float* const xy = m_candidateXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_candidateHome.data() + kColumnLead;
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
@@ -166,6 +168,7 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
         const float y = particles[slot].y;
         const uint32_t home = homeOfSlot[slot];
         const uint32_t cell = cellOfSlot[slot];
+        entryOfSlot[slot] = tops[cell];
         for (int32_t offset : offsets) {
             const uint32_t neighbour = cell + offset;
             const uint32_t top = tops[neighbour];
@@ -210,14 +213,10 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     if (outer > 0)
         PrefetchBlockOf(outer - 1);
 
-    // Entries at or above the outer slot are never needed again: every later outer particle above
-    // this one has only dead slots between the two (see the class comment).
-    const uint32_t cell = m_cellOfSlot[outer];
-    const uint32_t begin = m_blockBegin[cell];
-    uint32_t top = m_blockTop[cell];
-    while (top > begin && m_slotOfHome[m_candidateHome[kColumnLead + top - 1]] >= outer)
-        --top;
-    m_blockTop[cell] = top;
+    // The list is in ascending slot order and holds the outer particle itself, so the entries
+    // below the outer one's own are exactly its candidates (dead ones are skipped in the visit).
+    const uint32_t begin = m_blockBegin[m_cellOfSlot[outer]];
+    uint32_t top = m_entryOfSlot[outer];
 
     if (top - begin < kMaxScanLanes)
         return VisitShortList(outer, begin, top, dt, inner);
