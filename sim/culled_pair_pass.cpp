@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -163,19 +165,20 @@ void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
     uint32_t* const entryOfSlot = m_entryOfSlot.data();
     float* const xy = m_candidateXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_candidateHome.data() + kColumnLead;
+    // A position is copied as one 8-byte word (x and y lie side by side in the particle).
+    static_assert(offsetof(Particle, y) == offsetof(Particle, x) + sizeof(float));
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
-        const float x = particles[slot].x;
-        const float y = particles[slot].y;
+        uint64_t position;
+        std::memcpy(&position, &particles[slot].x, sizeof(position));
         const uint32_t home = homeOfSlot[slot];
         const uint32_t cell = cellOfSlot[slot];
         entryOfSlot[slot] = tops[cell];
         for (int32_t offset : offsets) {
             const uint32_t neighbour = cell + offset;
-            const uint32_t top = tops[neighbour];
-            xy[2 * top] = x;
-            xy[2 * top + 1] = y;
+            const std::size_t top = tops[neighbour];
+            std::memcpy(xy + 2 * top, &position, sizeof(position));
             homes[top] = home;
-            tops[neighbour] = top + (top != kSpareEntry);
+            tops[neighbour] = static_cast<uint32_t>(top + (top != kSpareEntry));
         }
     }
     m_gridSlotCount = static_cast<uint32_t>(particles.size());
