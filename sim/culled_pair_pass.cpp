@@ -4,7 +4,17 @@
 #include "sim/reused_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The list entry that filing into an empty cell's block writes to; the lists follow it.
+constexpr uint32_t kSpareEntry = 0;
+
+} // namespace
 
 CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow)
     : m_plainLoopBelow(plainLoopBelow), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
@@ -20,7 +30,7 @@ std::size_t CCulledPairPass::ReservedBytes() const
 {
     const auto bytes = [](const auto& buffer) { return buffer.capacity() * sizeof(buffer[0]); };
     return bytes(m_cellOfSlot) + bytes(m_homeOfSlot) + bytes(m_slotOfHome) + bytes(m_sorted) + bytes(m_cellCounts) +
-           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_candidateXY) +
+           bytes(m_cellEnd) + bytes(m_blockBegin) + bytes(m_blockTop) + bytes(m_entryOfSlot) + bytes(m_candidateXY) +
            bytes(m_candidateHome) + bytes(m_dead) + bytes(m_deadAtHome) + m_batch.ReservedBytes();
 }
 
@@ -84,25 +94,40 @@ void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particl
 }
 
 // Each occupied cell gets room for the particles of its 3 x 3 block; empty cells get none, as no
-// outer particle ever looks there.
+// outer particle ever looks there. A block's count is the sum of three rows' sums of three cells,
+// over every cell without a branch, as in sparse worlds most cells are empty.
 void CCulledPairPass::LayOutBlocks()
 {
     const std::size_t cells = m_cellCounts.size();
+    const std::size_t stride = static_cast<std::size_t>(m_grid.RowStride());
     EnsureSize(m_blockBegin, cells);
     EnsureSize(m_blockTop, cells);
-    uint32_t total = 0;
+    const uint32_t* const counts = m_cellCounts.data();
+    uint32_t* const rowSums = m_blockTop.data(); // scratch until the tops are set below
+    uint32_t* const blockCounts = m_blockBegin.data();
+    rowSums[0] = 0;
+    rowSums[cells - 1] = 0;
+    for (std::size_t cell = 1; cell + 1 < cells; ++cell)
+        rowSums[cell] = counts[cell - 1] + counts[cell] + counts[cell + 1];
+    // The ring's top and bottom rows are empty.
+    for (std::size_t cell = stride; cell + stride < cells; ++cell) {
+        const uint32_t block = rowSums[cell - stride] + rowSums[cell] + rowSums[cell + stride];
+        blockCounts[cell] = counts[cell] > 0 ? block : 0;
+    }
+    std::fill_n(blockCounts, stride, 0u);
+    std::fill_n(blockCounts + cells - stride, stride, 0u);
+    // Filing into an empty cell's block goes to a spare entry in front of the lists, so filing needs
+    // no branch either: an empty cell's top stays there.
+    uint32_t total = kSpareEntry + 1;
     for (std::size_t cell = 0; cell < cells; ++cell) {
-        uint32_t blockCount = 0;
-        if (m_cellCounts[cell] > 0)
-            for (int32_t offset : m_grid.NeighbourOffsets())
-                blockCount += m_cellCounts[cell + offset];
+        const uint32_t blockCount = blockCounts[cell];
         m_blockBegin[cell] = total;
-        m_blockTop[cell] = total;
+        m_blockTop[cell] = total * (blockCount > 0);
         total += blockCount;
     }
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
-    const std::size_t entries = std::max<std::size_t>(total, 9 * m_cellOfSlot.size());
+    const std::size_t entries = std::max<std::size_t>(total, kSpareEntry + 1 + 9 * m_cellOfSlot.size());
     EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
     EnsureSize(m_candidateHome, kColumnLead + entries);
 }
@@ -132,19 +157,28 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
 // Filing the particles in ascending index order leaves every block's list ascending.
 void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 {
+    const std::array<int32_t, 9> offsets = m_grid.NeighbourOffsets();
+    const uint32_t* const cellOfSlot = m_cellOfSlot.data();
+    const uint32_t* const homeOfSlot = m_homeOfSlot.data();
+    uint32_t* const tops = m_blockTop.data();
+    Resize(m_entryOfSlot, particles.size());
+    uint32_t* const entryOfSlot = m_entryOfSlot.data();
+    float* const xy = m_candidateXY.data() + 2 * kColumnLead;
+    uint32_t* const homes = m_candidateHome.data() + kColumnLead;
+    // A position is copied as one 8-byte word (x and y lie side by side in the particle).
+    static_assert(offsetof(Particle, y) == offsetof(Particle, x) + sizeof(float));
     for (std::size_t slot = 0; slot < particles.size(); ++slot) {
-        const float x = particles[slot].x;
-        const float y = particles[slot].y;
-        const uint32_t home = m_homeOfSlot[slot];
-        const uint32_t cell = m_cellOfSlot[slot];
-        for (int32_t offset : m_grid.NeighbourOffsets()) {
+        uint64_t position;
+        std::memcpy(&position, &particles[slot].x, sizeof(position));
+        const uint32_t home = homeOfSlot[slot];
+        const uint32_t cell = cellOfSlot[slot];
+        entryOfSlot[slot] = tops[cell];
+        for (int32_t offset : offsets) {
             const uint32_t neighbour = cell + offset;
-            if (m_cellCounts[neighbour] > 0) {
-                const uint32_t entry = kColumnLead + m_blockTop[neighbour]++;
-                m_candidateXY[2 * entry] = x;
-                m_candidateXY[2 * entry + 1] = y;
-                m_candidateHome[entry] = home;
-            }
+            const std::size_t top = tops[neighbour];
+            std::memcpy(xy + 2 * top, &position, sizeof(position));
+            homes[top] = home;
+            tops[neighbour] = static_cast<uint32_t>(top + (top != kSpareEntry));
         }
     }
     m_gridSlotCount = static_cast<uint32_t>(particles.size());
@@ -182,14 +216,10 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     if (outer > 0)
         PrefetchBlockOf(outer - 1);
 
-    // Entries at or above the outer slot are never needed again: every later outer particle above
-    // this one has only dead slots between the two (see the class comment).
-    const uint32_t cell = m_cellOfSlot[outer];
-    const uint32_t begin = m_blockBegin[cell];
-    uint32_t top = m_blockTop[cell];
-    while (top > begin && m_slotOfHome[m_candidateHome[kColumnLead + top - 1]] >= outer)
-        --top;
-    m_blockTop[cell] = top;
+    // The list is in ascending slot order and holds the outer particle itself, so the entries
+    // below the outer one's own are exactly its candidates (dead ones are skipped in the visit).
+    const uint32_t begin = m_blockBegin[m_cellOfSlot[outer]];
+    uint32_t top = m_entryOfSlot[outer];
 
     if (top - begin < kMaxScanLanes)
         return VisitShortList(outer, begin, top, dt, inner);
@@ -210,18 +240,18 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
     }
 }
 
-// A list shorter than a scan step, as in sparse worlds: each candidate in range straight to the
-// rules, with no staging.
+// A list shorter than a scan step, as in sparse worlds: the in-range candidates are picked without
+// a branch (most miss, unpredictably), then each live one goes straight to the rules.
 PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner)
 {
     Particle& a = m_sorted[m_homeOfSlot[outer]];
-    const float* const xy = m_candidateXY.data() + 2 * kColumnLead;
-    const uint32_t* const homes = m_candidateHome.data() + kColumnLead;
-    for (uint32_t c = top; c-- > begin;) {
-        const float dx = xy[2 * c] - a.x;
-        const float dy = xy[2 * c + 1] - a.y;
-        const uint32_t home = homes[c];
-        if (!(dx * dx + dy * dy <= kInteractionRangeSquared) || m_deadAtHome[home])
+    const CandidateColumns columns{m_candidateXY.data() + 2 * kColumnLead, m_candidateHome.data() + kColumnLead};
+    const InRangeHits& hits = m_batch.Candidates();
+    const uint32_t hitCount = ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity,
+                                                     kInteractionRangeSquared);
+    for (uint32_t hit = 0; hit < hitCount; ++hit) {
+        const uint32_t home = hits.home[hit];
+        if (m_deadAtHome[home])
             continue;
         const PairEffect effect = InteractPair(a, m_sorted[home], dt);
         if (effect != PairEffect::None) {

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-// The particles are sorted into a CCellGrid. Each occupied cell lists the particles of its 3 x 3 block in ascending index order, so an outer
-// particle finds its candidates below it, already in descending order, by walking its cell's list
-// from the top. Entries at or above the outer slot are dropped from the list for good: when the
-// outer slot later moves up (after a burst), every slot in between is dead.
+// The particles are sorted into a CCellGrid. Each occupied cell lists the particles of its 3 x 3
+// block in ascending index order, so an outer particle finds its candidates below it, already in
+// descending order, by walking its cell's list down from its own entry. When the outer slot moves
+// up (after a burst), every slot in between is dead, and the visit skips dead entries.
 //
 // The pass works on a copy of the particles sorted by cell, so the particles an outer one meets lie
 // close together in memory (its 3 x 3 block is three runs of the copy); the copy goes back to the
@@ -81,7 +81,8 @@ private:
     std::vector<uint32_t> m_cellCounts;       // particles per cell (with the empty ring)
     std::vector<uint32_t> m_cellEnd;          // per cell: the end of its run in the cell-ordered copy
     std::vector<uint32_t> m_blockBegin;       // per cell: first candidate of its 3 x 3 block
-    std::vector<uint32_t> m_blockTop;         // per cell: end of the candidates still below the outer
+    std::vector<uint32_t> m_blockTop;         // per cell: where filing puts the next entry of its block
+    std::vector<uint32_t> m_entryOfSlot;      // per grid slot: its entry in its own cell's block
     std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
     std::vector<uint32_t> m_candidateHome;    // and homes in the cell-ordered copy
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass

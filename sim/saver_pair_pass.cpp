@@ -6,7 +6,7 @@
 std::size_t CSaverPairPass::ParallelFrom(unsigned processors)
 {
     if (processors >= 4)
-        return 8000;
+        return 80000;
     return std::numeric_limits<std::size_t>::max();
 }
 

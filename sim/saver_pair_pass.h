@@ -18,12 +18,12 @@ public:
     // this (a hand-edited count) the culled pass's smaller buffers win.
     static constexpr std::size_t kParallelBelow = 2000000;
 
-    // The population from which the parallel pass on min(processors, kMostThreads) threads beats
-    // the culled pass in every world measured (medians of the parallel step benchmark; sparse
-    // worlds, space 3000, gain least): 8 000 particles with 4 processors or more (a count setting
-    // of 10 000: 1.3 to 2.5 times as fast on 4 and 8 threads; at 3 000 slower). Never with fewer
-    // processors, whose cores the renderer needs. (A settled world holds about 5/6 of its count
-    // setting: fused particles carry several colour bits.)
+    // The population from which the parallel pass on min(processors, kMostThreads) threads is
+    // measured to pay for the cores it takes from the renderer (at least three times the culled
+    // pass's speed on eight threads): 86 000 settled particles in space 3000 gave 3.2 times on
+    // eight pinned cores of a busy 15-core machine, while 25 000 in space 3000 gave 1.2 times and
+    // 8 500 in space 1000 ran slower than the culled pass. Never with fewer than 4 processors. (A
+    // settled world holds about 5/6 of its count setting: fused particles carry several colour bits.)
     static std::size_t ParallelFrom(unsigned processors);
 
     explicit CSaverPairPass(unsigned processors = UsableProcessorCount());

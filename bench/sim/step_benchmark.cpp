@@ -1,10 +1,12 @@
 // The step on settled populations (1920 x 1080 back buffer): the plain double loop, the culled pair
-// pass, and the floor that replays the frame's in-range pairs from a list. Prints particles per
-// second per run and, at the end, the culled pass's speed-up, its distance from the floor, its time
-// per in-range pair and the bytes its buffers hold per particle (median of the repetitions:
+// pass, a plain uniform grid (not exact, the yardstick for sparse worlds) and the floor that replays
+// the frame's in-range pairs from a list. Prints particles per second per run and, at the end, the
+// culled pass's speed-up, its time over the grid's and over the floor's, its time per in-range pair
+// and the bytes its buffers hold per particle (median of the repetitions:
 // --benchmark_repetitions=3 steadies the figures on a busy machine).
 #include "pair_replay.h"
 #include "settled_world.h"
+#include "uniform_grid_pass.h"
 
 #include "sim/culled_pair_pass.h"
 #include "sim/pair_pass_reference.h"
@@ -22,11 +24,21 @@
 
 namespace {
 
-enum class Pass { Reference, Culled, Floor };
+enum class Pass { Reference, Culled, UniformGrid, Floor };
 
 const char* PassName(Pass pass)
 {
-    return pass == Pass::Reference ? "Reference" : pass == Pass::Culled ? "Culled" : "Floor";
+    switch (pass) {
+    case Pass::Reference:
+        return "Reference";
+    case Pass::Culled:
+        return "Culled";
+    case Pass::UniformGrid:
+        return "UniformGrid";
+    case Pass::Floor:
+        break;
+    }
+    return "Floor";
 }
 
 struct Config {
@@ -34,7 +46,7 @@ struct Config {
     int32_t spaceSize;
 };
 
-constexpr Config kConfigs[] = {{100, 1000},   {100, 3000},   {1000, 1000},   {1000, 3000},
+constexpr Config kConfigs[] = {{100, 1000},   {100, 3000},    {1000, 1000},   {1000, 3000},  {3000, 3000},
                                {10000, 1000}, {10000, 3000}, {100000, 1000}, {100000, 3000}};
 
 const std::vector<RecordedPair>& GetRecordedPairs(const Config& config)
@@ -57,6 +69,7 @@ void RunStep(benchmark::State& state, Pass pass, Config config)
     const float width = world.extent.width;
     const float height = world.extent.height;
     CCulledPairPass culled;
+    CUniformGridPass grid;
     std::vector<Particle> particles;
     std::vector<uint8_t> dead;
     for (auto _ : state) {
@@ -68,6 +81,9 @@ void RunStep(benchmark::State& state, Pass pass, Config config)
             break;
         case Pass::Culled:
             StepParticles(particles, kFrameTime, width, height, culled);
+            break;
+        case Pass::UniformGrid:
+            StepParticles(particles, kFrameTime, width, height, grid);
             break;
         case Pass::Floor:
             ReplayPairs(particles, *pairs, kFrameTime, dead);
@@ -117,21 +133,25 @@ public:
 
     void PrintSummary() const
     {
-        std::printf("\n%-22s %12s %12s %12s %9s %12s %14s %10s %10s\n", "configuration", "reference", "culled",
-                    "floor", "speed-up", "culled/floor", "2*floor+20ns*N", "ns/pair", "bytes/N");
+        std::printf("\n%-22s %12s %12s %12s %12s %9s %12s %12s %14s %10s %10s\n", "configuration", "reference",
+                    "culled", "grid", "floor", "speed-up", "culled/grid", "culled/floor", "2*floor+20ns*N",
+                    "ns/pair", "bytes/N");
         for (const Config& config : kConfigs) {
             const Result* reference = Find(BenchName(Pass::Reference, config));
             const Result* culled = Find(BenchName(Pass::Culled, config));
+            const Result* grid = Find(BenchName(Pass::UniformGrid, config));
             const Result* floor = Find(BenchName(Pass::Floor, config));
             if (!culled)
                 continue;
             char label[64];
             std::snprintf(label, sizeof(label), "N %d space %d", config.particleCount, config.spaceSize);
             const double budget = floor ? 2 * floor->seconds + 20e-9 * culled->particles : 0;
-            std::printf("%-22s %10.3fms %10.3fms %10.3fms %8.2fx %12.2f %12.3fms %10.2f %10.1f\n", label,
-                        reference ? reference->seconds * 1e3 : 0.0, culled->seconds * 1e3,
-                        floor ? floor->seconds * 1e3 : 0.0, reference ? reference->seconds / culled->seconds : 0.0,
-                        floor ? culled->seconds / floor->seconds : 0.0, budget * 1e3,
+            std::printf("%-22s %10.3fms %10.3fms %10.3fms %10.3fms %8.2fx %12.2f %12.2f %12.3fms %10.2f %10.1f\n",
+                        label, reference ? reference->seconds * 1e3 : 0.0, culled->seconds * 1e3,
+                        grid ? grid->seconds * 1e3 : 0.0, floor ? floor->seconds * 1e3 : 0.0,
+                        reference ? reference->seconds / culled->seconds : 0.0,
+                        grid ? culled->seconds / grid->seconds : 0.0, floor ? culled->seconds / floor->seconds : 0.0,
+                        budget * 1e3,
                         floor && floor->pairs > 0 ? culled->seconds * 1e9 / floor->pairs : 0.0,
                         culled->bytesPerParticle);
             if (floor)
@@ -170,7 +190,7 @@ private:
 int main(int argc, char** argv)
 {
     for (const Config& config : kConfigs) {
-        for (Pass pass : {Pass::Reference, Pass::Culled, Pass::Floor}) {
+        for (Pass pass : {Pass::Reference, Pass::Culled, Pass::UniformGrid, Pass::Floor}) {
             benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(
                 BenchName(pass, config).c_str(), [pass, config](benchmark::State& state) { RunStep(state, pass, config); });
             bench->Unit(benchmark::kMillisecond)->UseRealTime();
