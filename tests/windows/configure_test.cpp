@@ -39,8 +39,10 @@ protected:
         m_settings.emplace(m_install, arguments);
         ASSERT_TRUE(m_settings->Started());
         ASSERT_TRUE(PumpUntil([&] { return (m_window = FindVisibleWindow(kMainTitle)) != nullptr; }, kStartTimeout));
-        // The dialog is built once the device exists: its button row shows.
-        ASSERT_TRUE(PumpUntil([&] { return CScreenPixels::Capture(ButtonRowOnScreen()).CountLit(20) > 3000; },
+        // The dialog is built once the device exists: its button row shows, in the faces' blue. Lit
+        // pixels alone are no sign: the white parent below shows there until the window is on screen,
+        // and a click sent before then is lost (Wine drops it as the window under it changes).
+        ASSERT_TRUE(PumpUntil([&] { return CScreenPixels::Capture(ButtonRowOnScreen()).CountTinted(2, 20) > 2500; },
                               kChangeTimeout));
     }
     RECT ButtonRowOnScreen() const

@@ -37,29 +37,37 @@ ScreenPixel CScreenPixels::At(int x, int y) const
     return ScreenPixel{p[2], p[1], p[0]};
 }
 
-int CScreenPixels::CountLit(int threshold) const
-{
-    int lit = 0;
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const ScreenPixel p = At(x, y);
-            lit += p.r > threshold || p.g > threshold || p.b > threshold;
-        }
-    return lit;
-}
-
-int CScreenPixels::CountDominated(int channel) const
+template <typename Predicate> int CScreenPixels::CountWhere(Predicate predicate) const
 {
     int count = 0;
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
             const ScreenPixel p = At(x, y);
             const int values[3] = {p.r, p.g, p.b};
-            const int own = values[channel];
-            const int others = values[(channel + 1) % 3] + values[(channel + 2) % 3];
-            count += own > 150 && own > others;
+            count += predicate(values);
         }
     return count;
+}
+
+int CScreenPixels::CountLit(int threshold) const
+{
+    return CountWhere([&](const int* v) { return v[0] > threshold || v[1] > threshold || v[2] > threshold; });
+}
+
+int CScreenPixels::CountDominated(int channel) const
+{
+    return CountWhere([&](const int* v) {
+        const int own = v[channel];
+        return own > 150 && own > v[(channel + 1) % 3] + v[(channel + 2) % 3];
+    });
+}
+
+int CScreenPixels::CountTinted(int channel, int margin) const
+{
+    return CountWhere([&](const int* v) {
+        const int own = v[channel];
+        return own > v[(channel + 1) % 3] + margin && own > v[(channel + 2) % 3] + margin;
+    });
 }
 
 RECT WholeScreen()

@@ -22,8 +22,13 @@ public:
     int CountLit(int threshold = 100) const;
     // Pixels where one channel clearly dominates: red, green or blue (index 0, 1, 2).
     int CountDominated(int channel) const;
+    // Pixels, dark ones too, where one channel exceeds both others by more than `margin`: a tint that
+    // white, grey or black never has.
+    int CountTinted(int channel, int margin) const;
 
 private:
+    template <typename Predicate> int CountWhere(Predicate predicate) const;
+
     int m_width = 0;
     int m_height = 0;
     std::vector<BYTE> m_bgra;
