@@ -6,10 +6,13 @@ function(sparkdrift_sources var dir)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# sparkdrift_add_test(NAME [PORTABLE] SOURCES... LIBS... [PROPERTIES NAME VALUE...]): one GoogleTest program
-# whose cases ctest lists one by one, each with the given test properties. Programs that need an X server link test_support_xvfb, which starts a private Xvfb for the
+# sparkdrift_add_test(NAME [PORTABLE] SOURCES... LIBS... [LABELS LABEL...] [PROPERTIES NAME VALUE...]): one
+# GoogleTest program whose cases ctest lists one by one, each with the given test properties and
+# labels. Programs that need an X server link test_support_xvfb, which starts a private Xvfb for the
 # process. PORTABLE programs are built for Windows too, where ctest runs them under Wine and lists
-# their cases when the tests start (the build machine cannot run them).
+# their cases when the tests start (the build machine cannot run them). Each label also names a
+# target, label_LABEL, that builds every program with that label, so that a build which runs only
+# one label's tests (the presets of CMakePresets.json) builds only those.
 include(GoogleTest)
 # In the sanitizer build every test (and every program it starts) runs with the leak suppressions of
 # tests/sanitizers. LeakSanitizer does not follow __tls_get_addr: with this toolchain's runtime and
@@ -24,7 +27,7 @@ if(SPARKDRIFT_SANITIZE)
        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endif()
 function(sparkdrift_add_test name)
-  cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "PORTABLE" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(WIN32 AND NOT T_PORTABLE)
     return()
   endif()
@@ -37,4 +40,24 @@ function(sparkdrift_add_test name)
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                          PROPERTIES ${SPARKDRIFT_TEST_PROPERTIES} ${T_PROPERTIES})
   endif()
+  if(T_LABELS)
+    sparkdrift_label_tests(${name} "${T_LABELS}")
+  endif()
+endfunction()
+
+# Gives the cases ctest discovers in test program NAME the LABELS, and adds NAME to each label's
+# target. The discovered cases are known only when ctest runs, so the labels are set by a file ctest
+# reads after the discovery's own (which leaves the case names in NAME_TESTS); a list of labels could
+# not pass through the discovery's PROPERTIES.
+function(sparkdrift_label_tests name labels)
+  set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_file}
+       "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
+  foreach(label ${labels})
+    if(NOT TARGET label_${label})
+      add_custom_target(label_${label})
+    endif()
+    add_dependencies(label_${label} ${name})
+  endforeach()
 endfunction()
