@@ -1,6 +1,8 @@
 // The settings store on Windows with a user whose folders have names outside the ANSI code page.
 #include "settings_file_fixture.h"
 
+#include "process_start.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -105,8 +107,7 @@ std::string DebuggerOutputOf(const fs::path& program, const std::string& argumen
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
-                        nullptr, &startup, &started))
+    if (!StartProcess(commandLine, FALSE, DEBUG_ONLY_THIS_PROCESS, startup, started))
         return "(not started)";
     std::string output;
     for (DEBUG_EVENT event{}; WaitForDebugEvent(&event, 30000);) {

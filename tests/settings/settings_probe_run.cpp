@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#include "process_start.h"
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -79,8 +81,7 @@ std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& prog
         startup.hStdInput = readEnd;
         startup.hStdOutput = startup.hStdError = output;
         PROCESS_INFORMATION started{};
-        const BOOL created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &started);
+        const BOOL created = StartProcess(commandLine, TRUE, 0, startup, started);
         CloseHandle(output);
         if (created)
             CloseHandle(started.hThread);

@@ -2,6 +2,7 @@
 // the system folder, an entry in Add/Remove Programs, on request the current screen saver; and its
 // uninstaller, silent too, run as that entry says, leaving none of it behind.
 #include "build_path.h"
+#include "process_start.h"
 #include "test_windows.h"
 
 #include <sparkdrift_version.h>
@@ -75,8 +76,7 @@ std::optional<DWORD> RunToEnd(std::string commandLine)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!StartProcess(commandLine, FALSE, 0, startup, process))
         return std::nullopt;
     CloseHandle(process.hThread);
     std::optional<DWORD> code;

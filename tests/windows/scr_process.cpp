@@ -1,6 +1,7 @@
 #include "scr_process.h"
 
 #include "build_path.h"
+#include "process_start.h"
 #include "test_windows.h"
 
 #include <filesystem>
@@ -35,8 +36,7 @@ CScrProcess::CScrProcess(const CScrInstall& install, const std::string& argument
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+    if (StartProcess(commandLine, FALSE, 0, startup, process)) {
         CloseHandle(process.hThread);
         m_process = process.hProcess;
     }
