@@ -1,6 +1,7 @@
 // Whatever count and space the settings file holds, the saver stays one that a key ends: the world
 // keeps what its space can move at frame rate, and says once that it does.
 #include "e2e_fixture.h"
+#include "sanitizer_build.h"
 
 namespace e2e {
 namespace {
@@ -16,6 +17,10 @@ class HugeCountTest : public SaverTest, public testing::WithParamInterface<HugeC
 
 TEST_P(HugeCountTest, AKeyOrAClickStillEndsTheRunAtOnce)
 {
+    // Tens of thousands of particles a frame under the sanitizers' slowdown, on a small machine, take
+    // longer than the wait below: the sanitizer build cannot tell a slow frame from a frozen saver.
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "not applicable under the sanitizers";
     const HugeCountCase& c = GetParam();
     m_install.WriteSettings(c.settings);
     auto saver = Start(c.arguments);

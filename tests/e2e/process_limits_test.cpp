@@ -2,6 +2,7 @@
 // mode runs within an address space of 400000 KiB, and limits too small for the GL driver end the
 // run with a message and an exit code, never a signal.
 #include "e2e_fixture.h"
+#include "sanitizer_build.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,13 +14,6 @@ const std::vector<std::string> kAddressSpace400000{"prlimit", "--as=409600000", 
 
 // AddressSanitizer reserves terabytes of address space for its shadow memory, and the sanitizers'
 // runtime needs file descriptors of its own: no program of that build runs under these limits.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 class ProcessLimitsTest : public SaverTest {
 protected:

@@ -1,5 +1,7 @@
 #include "sim/population_top_up.h"
 
+#include "sanitizer_build.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -197,13 +199,6 @@ void LimitMemoryToFourGigabytes()
 
 // AddressSanitizer reserves terabytes of address space for its shadow memory, so no process of an ASan
 // build lives under a 4 GiB limit, and its allocator refuses a huge request without bad_alloc.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 TEST(TopUpParticlesDeathTest, HugeCountFailsWithBadAllocBeforeAnyWork)
 {
