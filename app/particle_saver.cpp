@@ -6,6 +6,7 @@
 #include "render/particle_pass.h"
 #include "render/render_states.h"
 #include "render/resource.h"
+#include "settings/settings_messages.h"
 #include "sim/frame_time.h"
 #include "sim/particle_step.h"
 #include "sim/population_bound.h"
@@ -14,7 +15,6 @@
 
 #include <DXUT.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -39,13 +39,8 @@ void ReportBoundedCount(int32_t particleCount, int32_t kept, int32_t spaceSize)
     if (reported)
         return;
     reported = true;
-    const std::string text = "Sparkdrift: a particle count of " + std::to_string(particleCount) +
-                             " is more than a space of " + std::to_string(spaceSize) + " can keep moving; it keeps " +
-                             std::to_string(kept) + "\n";
-    OutputDebugStringA(text.c_str());
-#ifdef _WIN32
-    std::fputs(text.c_str(), stderr);
-#endif
+    WarnAboutSettings("a particle count of " + std::to_string(particleCount) + " is more than a space of " +
+                      std::to_string(spaceSize) + " can keep moving; it keeps " + std::to_string(kept));
 }
 
 } // namespace
