@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ protected:
     static int ExitCodeWithin(SaverProcess& process, std::chrono::milliseconds timeout = 10s)
     {
         return process.WaitForExit(timeout).value_or(-1);
+    }
+    // Presses Return, which closes the program's message box, until the program has ended; its exit
+    // code, or nullopt when it still runs after `timeout`.
+    std::optional<int> CloseMessageBoxUntilExit(SaverProcess& process, std::chrono::milliseconds timeout = 15s)
+    {
+        std::optional<int> exitCode;
+        m_x.WaitUntil(
+            [&] {
+                m_x.PressKey(XK_Return);
+                return (exitCode = process.WaitForExit(200ms)).has_value();
+            },
+            timeout);
+        return exitCode;
     }
     bool NoWindowLeft()
     {

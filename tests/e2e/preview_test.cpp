@@ -97,13 +97,7 @@ TEST_P(PreviewWithoutWindowTest, ReportsAnErrorAndFails)
 {
     auto saver = Start(GetParam());
     EXPECT_TRUE(m_x.WaitUntil([&] { return !saver->Errors().empty(); }, 15s));
-    std::optional<int> exitCode;
-    m_x.WaitUntil(
-        [&] {
-            m_x.PressKey(XK_Return);
-            return (exitCode = saver->WaitForExit(200ms)).has_value();
-        },
-        15s);
+    const std::optional<int> exitCode = CloseMessageBoxUntilExit(*saver);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_NE(*exitCode, 0);
     EXPECT_NE(*exitCode, 1);

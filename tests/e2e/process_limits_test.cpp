@@ -87,13 +87,7 @@ TEST_P(TooSmallLimitTest, SaysWhichLimitAndEndsWithAnExitCode)
     const TooSmallCase& c = GetParam();
     auto saver = Start(c.arguments, {}, c.launcher);
     EXPECT_TRUE(m_x.WaitUntil([&] { return !saver->Errors().empty() || !saver->Running(); }, 15s));
-    std::optional<int> exitCode;
-    m_x.WaitUntil(
-        [&] {
-            m_x.PressKey(XK_Return);
-            return (exitCode = saver->WaitForExit(200ms)).has_value();
-        },
-        15s);
+    const std::optional<int> exitCode = CloseMessageBoxUntilExit(*saver);
     ASSERT_TRUE(exitCode.has_value()) << saver->Errors();
     EXPECT_GE(*exitCode, 2) << saver->Errors();
     EXPECT_LE(*exitCode, 10) << "a signal, not an exit code: " << saver->Errors();
