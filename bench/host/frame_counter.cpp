@@ -84,3 +84,20 @@ int FrameCounter::Count(double seconds)
     }
     return frames;
 }
+
+void MeasureFramesAndCpu(benchmark::State& state, FrameCounter& counter, const std::function<double()>& cpuSeconds,
+                         double seconds)
+{
+    double cpu = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const double cpuBefore = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        frames = counter.Count(seconds);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = (cpuSeconds() - cpuBefore) / elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["cpu_s_per_s"] = cpu;
+    state.counters["fps"] = frames / seconds;
+}

@@ -7,6 +7,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,3 +29,9 @@ private:
     std::vector<Damage> m_damages; // the root window's first
     int m_eventBase = 0;
 };
+
+// One measured iteration per loop of `state`: the frames `counter` sees over `seconds`, and the
+// processor time per second of running that `cpuSeconds` (a process's total so far) grew by, as the
+// counters fps and cpu_s_per_s.
+void MeasureFramesAndCpu(benchmark::State& state, FrameCounter& counter, const std::function<double()>& cpuSeconds,
+                         double seconds);

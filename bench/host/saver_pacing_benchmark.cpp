@@ -38,20 +38,9 @@ void Measure(benchmark::State& state, const testsupport::XvfbServer& server, con
     FrameCounter counter(server.Display());
     SaverRun run(Program(), arguments, server.Display());
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
-    double cpu = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        const double cpuBefore = run.CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        frames = counter.Count(seconds);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = (run.CpuSeconds() - cpuBefore) / elapsed;
-        state.SetIterationTime(elapsed);
-    }
+    MeasureFramesAndCpu(state, counter, [&] { return run.CpuSeconds(); }, seconds);
     if (!run.Running())
         state.SkipWithError("the program ended during the measurement");
-    state.counters["cpu_s_per_s"] = cpu;
-    state.counters["fps"] = frames / seconds;
 }
 
 void Pacing(benchmark::State& state, const std::vector<std::string>& arguments)

@@ -45,20 +45,9 @@ void FullScreen(benchmark::State& state)
     // The loader becomes the Windows process itself: its processor time is the program's.
     SaverRun run("wine", {scr, "/s"}, display);
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
-    double cpu = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        const double cpuBefore = run.CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        frames = counter.Count(kMeasuredSeconds);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = (run.CpuSeconds() - cpuBefore) / elapsed;
-        state.SetIterationTime(elapsed);
-    }
+    MeasureFramesAndCpu(state, counter, [&] { return run.CpuSeconds(); }, kMeasuredSeconds);
     if (!run.Running())
         state.SkipWithError("the program ended during the measurement");
-    state.counters["cpu_s_per_s"] = cpu;
-    state.counters["fps"] = frames / kMeasuredSeconds;
 }
 
 // The Linux process of the Windows program at `scr` (the path as given) running with /p, or -1.
@@ -93,21 +82,10 @@ void Preview(benchmark::State& state)
     }
     // Wine draws GL into a child window whose contents the server keeps apart: every window is watched.
     FrameCounter counter(display, true);
-    double cpu = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        const double cpuBefore = testsupport::ProcessCpuSeconds(preview);
-        const auto start = std::chrono::steady_clock::now();
-        frames = counter.Count(kMeasuredSeconds);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = (testsupport::ProcessCpuSeconds(preview) - cpuBefore) / elapsed;
-        state.SetIterationTime(elapsed);
-    }
+    MeasureFramesAndCpu(state, counter, [&] { return testsupport::ProcessCpuSeconds(preview); }, kMeasuredSeconds);
     // The host ends the preview itself: a preview left running would keep the next one out.
     for (int i = 0; i < 100 && run.Running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    state.counters["cpu_s_per_s"] = cpu;
-    state.counters["fps"] = frames / kMeasuredSeconds;
 }
 
 BENCHMARK(FullScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
