@@ -18,6 +18,7 @@
 
 namespace settingstest {
 
+#ifndef _WIN32
 namespace {
 
 std::string ReadAll(FILE* pipe)
@@ -30,6 +31,7 @@ std::string ReadAll(FILE* pipe)
 }
 
 } // namespace
+#endif
 
 fs::path ProbeProgram()
 {
@@ -37,23 +39,17 @@ fs::path ProbeProgram()
 }
 
 #ifdef _WIN32
+// The probe started as the released runs are (through StartProcess, which starts it again when Wine
+// failed to), with its output and errors in one file.
 ProbeRun SettingsFileTest::Run(const fs::path& program, const std::string& arguments, const std::string&,
                                const std::string&)
 {
-    // cmd.exe takes the whole command in quotes when it starts with a quoted program name.
-    const std::string command = "\"\"" + program.string() + "\" " + arguments + " 2>&1\"";
-    // Under Wine on a busy machine the command now and then ends with -1 and prints nothing: cmd.exe
-    // or the probe did not start. The probe's own runs are what the tests judge (and a run only
-    // reads or writes the same file again), so such a start is tried again, a few times.
-    for (int attempt = 0;; ++attempt) {
-        FILE* pipe = _popen(command.c_str(), "rb");
-        std::string output = pipe ? ReadAll(pipe) : "";
-        const int exitCode = pipe ? _pclose(pipe) : -1;
-        if (exitCode == -1 && output.empty() && attempt < 3)
-            continue;
-        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
-        return {exitCode, output};
-    }
+    std::vector<ProbeRun> runs = RunReleasedTogether(program, {{arguments}});
+    if (runs.empty())
+        return {-1, ""};
+    ProbeRun run = runs.front();
+    run.output.erase(std::remove(run.output.begin(), run.output.end(), '\r'), run.output.end());
+    return run;
 }
 
 std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& program,
