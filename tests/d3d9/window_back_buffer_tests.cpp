@@ -108,14 +108,18 @@ void ExpectWindowShowsTheScene(::Window window, const BackBufferCase& c)
             const int sy = static_cast<int>(picture.top + (picture.bottom - picture.top) * (1 + 2 * qy) / 4);
             EXPECT_EQ(ScreenPixel(window, sx, sy), SceneColor(c, x, y)) << c.name << " window at " << sx << ", " << sy;
         }
-    if (picture.left > 0)
+    if (picture.left > 0) {
         EXPECT_EQ(ScreenPixel(window, 0, kWindowHeight / 2), 0u) << c.name << " left bar";
-    if (picture.right < kWindowWidth)
+    }
+    if (picture.right < kWindowWidth) {
         EXPECT_EQ(ScreenPixel(window, kWindowWidth - 1, kWindowHeight / 2), 0u) << c.name << " right bar";
-    if (picture.top > 0)
+    }
+    if (picture.top > 0) {
         EXPECT_EQ(ScreenPixel(window, kWindowWidth / 2, 0), 0u) << c.name << " top bar";
-    if (picture.bottom < kWindowHeight)
+    }
+    if (picture.bottom < kWindowHeight) {
         EXPECT_EQ(ScreenPixel(window, kWindowWidth / 2, kWindowHeight - 1), 0u) << c.name << " bottom bar";
+    }
 }
 
 using WindowBackBuffer = d3d9test::Direct3DDeviceTest;
