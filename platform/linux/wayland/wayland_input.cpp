@@ -2,6 +2,7 @@
 
 #include "wayland/wayland_globals.h"
 #include "wayland/wayland_surfaces.h"
+#include "wayland/xkb_keys.h"
 #include "win32/cursor_state.h"
 #include "win32/input_ownership.h"
 #include "win32/key_state.h"
@@ -284,30 +285,10 @@ void StartRepeat(uint32_t key)
     timerfd_settime(g_keyboard.timer, 0, &timing, nullptr);
 }
 
-// The characters a key types, as X's Latin-1 lookup gives them (none beyond Latin-1).
-std::string TextOf(xkb_keycode_t keycode)
-{
-    const uint32_t character = xkb_state_key_get_utf32(g_keyboard.state, keycode);
-    if (character == 0 || character > 0xFF)
-        return {};
-    return std::string(1, static_cast<char>(character));
-}
-
 void PostKey(uint32_t key, bool down)
 {
-    if (!g_keyboard.state || !g_keyboard.window)
-        return;
-    const xkb_keycode_t keycode = key + 8;
-    const xkb_keysym_t* unshifted = nullptr;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(g_keyboard.state, keycode);
-    const int count = xkb_keymap_key_get_syms_by_level(g_keyboard.keymap, keycode, layout, 0, &unshifted);
-    win32::KeyEvent event{down,
-                          xkb_state_key_get_one_sym(g_keyboard.state, keycode),
-                          count > 0 ? unshifted[0] : XKB_KEY_NoSymbol,
-                          keycode,
-                          xkb_state_mod_name_is_active(g_keyboard.state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0,
-                          down ? TextOf(keycode) : std::string()};
-    win32::PostKeyMessage(g_keyboard.window, event);
+    if (g_keyboard.state && g_keyboard.window)
+        win32::PostKeyMessage(g_keyboard.window, KeyEventOf(g_keyboard.state, key, down));
 }
 
 void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
