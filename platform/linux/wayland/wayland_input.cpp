@@ -333,15 +333,27 @@ void OnRepeatInfo(void*, wl_keyboard*, int32_t rate, int32_t delay)
 const wl_keyboard_listener kKeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
                                              OnKey,    OnModifiers,     OnRepeatInfo};
 
+// Devices come and go (a virtual keyboard lives as long as its program): each capability's object is
+// made when it appears and released when it goes, so that the next device reaches us again.
 void OnCapabilities(void*, wl_seat* seat, uint32_t capabilities)
 {
-    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !g_pointer.pointer) {
+    const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (pointer && !g_pointer.pointer) {
         g_pointer.pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(g_pointer.pointer, &kPointerListener, nullptr);
+    } else if (!pointer && g_pointer.pointer) {
+        wl_pointer_release(g_pointer.pointer);
+        g_pointer = PointerState{};
     }
-    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !g_keyboard.keyboard) {
+    if (keyboard && !g_keyboard.keyboard) {
         g_keyboard.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(g_keyboard.keyboard, &kKeyboardListener, nullptr);
+    } else if (!keyboard && g_keyboard.keyboard) {
+        StopRepeat();
+        wl_keyboard_release(g_keyboard.keyboard);
+        g_keyboard.keyboard = nullptr;
+        g_keyboard.window = nullptr;
     }
 }
 
