@@ -487,7 +487,8 @@ bool FullScreenLayoutChanged(HWND window)
 {
     const Surface* surface = Find(window);
     Globals* globals = Connection();
-    return surface && globals && surface->fullScreen && surface->outputGeneration != globals->outputGeneration;
+    return surface && globals && surface->fullScreen &&
+           (surface->outputGeneration != globals->outputGeneration || surface->layerClosed);
 }
 
 void SendSurfaceMessages()
