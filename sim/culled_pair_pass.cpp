@@ -1,5 +1,6 @@
 #include "sim/culled_pair_pass.h"
 
+#include "sim/pair_interaction_lanes.h"
 #include "sim/pair_pass_reference.h"
 #include "sim/reused_buffer.h"
 
@@ -297,7 +298,7 @@ PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint3
         const uint32_t home = hits.home[hit];
         if (m_deadAtHome[home])
             continue;
-        const PairEffect effect = InteractPair(a, m_sorted[home], dt);
+        const PairEffect effect = InteractPairInLanes(a, m_sorted[home], dt);
         if (effect != PairEffect::None) {
             inner = m_slotOfHome[home];
             return effect;
@@ -326,7 +327,7 @@ PairEffect CCulledPairPass::VisitInPlace(std::vector<Particle>& particles, uint3
                 const uint32_t slot = hits.home[hit];
                 if (m_dead[slot])
                     continue;
-                const PairEffect effect = InteractPair(a, particles[slot], dt);
+                const PairEffect effect = InteractPairInLanes(a, particles[slot], dt);
                 if (effect != PairEffect::None) {
                     inner = slot;
                     return effect;
@@ -351,7 +352,7 @@ PairEffect CCulledPairPass::VisitOuterByScan(std::vector<Particle>& particles, u
     for (uint32_t slot = outer; slot-- > 0;) {
         if (m_dead[slot])
             continue;
-        const PairEffect effect = InteractPair(a, ParticleAt(particles, slot), dt);
+        const PairEffect effect = InteractPairInLanes(a, ParticleAt(particles, slot), dt);
         if (effect != PairEffect::None) {
             inner = slot;
             return effect;
