@@ -16,6 +16,26 @@ namespace {
 // The list entry that filing into an empty cell's block writes to; the lists follow it.
 constexpr uint32_t kSpareEntry = 0;
 
+// A few hits, each live one (isDead(home) false) straight to the rules with A, the partner
+// particleAt(home), as a batch would cost more to stage. Returns the first fusion or burst, with
+// its hit's home, which ends the visit.
+template <typename IsDead, typename ParticleAt>
+PairEffect VisitHitsOneByOne(const InRangeHits& hits, uint32_t hitCount, Particle& a, double dt, const IsDead& isDead,
+                             const ParticleAt& particleAt, uint32_t& innerHome)
+{
+    for (uint32_t hit = 0; hit < hitCount; ++hit) {
+        const uint32_t home = hits.home[hit];
+        if (isDead(home))
+            continue;
+        const PairEffect effect = InteractPairInLanes(a, particleAt(home), dt);
+        if (effect != PairEffect::None) {
+            innerHome = home;
+            return effect;
+        }
+    }
+    return PairEffect::None;
+}
+
 } // namespace
 
 CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow, CandidateLayout layout)
@@ -294,17 +314,13 @@ PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint3
     const InRangeHits& hits = m_batch.Candidates();
     const uint32_t hitCount = ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity,
                                                      kInteractionRangeSquared);
-    for (uint32_t hit = 0; hit < hitCount; ++hit) {
-        const uint32_t home = hits.home[hit];
-        if (m_deadAtHome[home])
-            continue;
-        const PairEffect effect = InteractPairInLanes(a, m_sorted[home], dt);
-        if (effect != PairEffect::None) {
-            inner = m_slotOfHome[home];
-            return effect;
-        }
-    }
-    return PairEffect::None;
+    const auto isDead = [this](uint32_t home) { return m_deadAtHome[home] != 0; };
+    const auto particleAt = [this](uint32_t home) -> Particle& { return m_sorted[home]; };
+    uint32_t innerHome = 0;
+    const PairEffect effect = VisitHitsOneByOne(hits, hitCount, a, dt, isDead, particleAt, innerHome);
+    if (effect != PairEffect::None)
+        inner = m_slotOfHome[innerHome];
+    return effect;
 }
 
 // The same visit on the array itself: the list's slots, the positions read from the particles.
@@ -319,25 +335,14 @@ PairEffect CCulledPairPass::VisitInPlace(std::vector<Particle>& particles, uint3
     const auto positionOf = [slots, at](uint32_t c) { return &at[slots[c]].x; };
     const InRangeHits& hits = m_batch.Candidates();
     const LivePartners partners{m_dead.data(), &particles.data()->vx};
+    const auto isDead = [this](uint32_t slot) { return m_dead[slot] != 0; };
+    const auto particleAt = [&particles](uint32_t slot) -> Particle& { return particles[slot]; };
     for (;;) {
         const uint32_t hitCount = ScanCandidatesAt(positionOf, slots, begin, top, a.x, a.y, hits,
                                                    COuterPairBatch::kCapacity, kInteractionRangeSquared);
-        if (hitCount < COuterPairBatch::kBatchFrom) {
-            for (uint32_t hit = 0; hit < hitCount; ++hit) {
-                const uint32_t slot = hits.home[hit];
-                if (m_dead[slot])
-                    continue;
-                const PairEffect effect = InteractPairInLanes(a, particles[slot], dt);
-                if (effect != PairEffect::None) {
-                    inner = slot;
-                    return effect;
-                }
-            }
-            if (top == begin)
-                return PairEffect::None;
-            continue;
-        }
-        const PairEffect effect = m_batch.Visit(at, a, hitCount, partners, dt, inner);
+        const PairEffect effect = hitCount < COuterPairBatch::kBatchFrom
+                                      ? VisitHitsOneByOne(hits, hitCount, a, dt, isDead, particleAt, inner)
+                                      : m_batch.Visit(at, a, hitCount, partners, dt, inner);
         if (effect != PairEffect::None || top == begin)
             return effect;
     }
