@@ -42,25 +42,36 @@ std::vector<CandidateScanPath> AvailableCandidateScanPaths();
 CandidateScan CandidateScanOf(CandidateScanPath path);
 const char* CandidateScanPathName(CandidateScanPath path);
 
-// The loop the portable path runs; inline, as callers also use it for lists too short to pay for a
-// vector path's call and set-up.
-inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
-                                       float ay, const InRangeHits& hits, uint32_t room, float rangeSquared)
+// The portable scan over candidates whose positions positionOf(c) gives (x, y, for candidate c of
+// the list) and whose homes are homes[c], with ScanCandidatesPortably's contract.
+template <typename PositionOf>
+uint32_t ScanCandidatesAt(const PositionOf& positionOf, const uint32_t* homes, uint32_t first, uint32_t& top,
+                          float ax, float ay, const InRangeHits& hits, uint32_t room, float rangeSquared)
 {
     uint32_t count = 0;
     uint32_t c = top;
     // Branch-free, as about two in three candidates miss: every candidate is written, hits are kept.
     for (; c > first && count + kMaxScanLanes <= room; --c) {
-        const float dx = columns.xy[2 * (c - 1)] - ax;
-        const float dy = columns.xy[2 * (c - 1) + 1] - ay;
+        const float* const position = positionOf(c - 1);
+        const float dx = position[0] - ax;
+        const float dy = position[1] - ay;
         const float d2 = dx * dx + dy * dy;
         hits.dx[count] = dx;
         hits.dy[count] = dy;
         hits.distanceSquared[count] = d2;
-        hits.home[count] = columns.home[c - 1];
+        hits.home[count] = homes[c - 1];
         count += d2 <= rangeSquared;
     }
     top = c;
     return count;
+}
+
+// The loop the portable path runs; inline, as callers also use it for lists too short to pay for a
+// vector path's call and set-up.
+inline uint32_t ScanCandidatesPortably(const CandidateColumns& columns, uint32_t first, uint32_t& top, float ax,
+                                       float ay, const InRangeHits& hits, uint32_t room, float rangeSquared)
+{
+    const auto positionOf = [xy = columns.xy](uint32_t c) { return xy + 2 * c; };
+    return ScanCandidatesAt(positionOf, columns.home, first, top, ax, ay, hits, room, rangeSquared);
 }
 

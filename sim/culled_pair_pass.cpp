@@ -1,5 +1,6 @@
 #include "sim/culled_pair_pass.h"
 
+#include "sim/pair_interaction_lanes.h"
 #include "sim/pair_pass_reference.h"
 #include "sim/reused_buffer.h"
 
@@ -8,16 +9,37 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // The list entry that filing into an empty cell's block writes to; the lists follow it.
 constexpr uint32_t kSpareEntry = 0;
 
+// A few hits, each live one (isDead(home) false) straight to the rules with A, the partner
+// particleAt(home), as a batch would cost more to stage. Returns the first fusion or burst, with
+// its hit's home, which ends the visit.
+template <typename IsDead, typename ParticleAt>
+PairEffect VisitHitsOneByOne(const InRangeHits& hits, uint32_t hitCount, Particle& a, double dt, const IsDead& isDead,
+                             const ParticleAt& particleAt, uint32_t& innerHome)
+{
+    for (uint32_t hit = 0; hit < hitCount; ++hit) {
+        const uint32_t home = hits.home[hit];
+        if (isDead(home))
+            continue;
+        const PairEffect effect = InteractPairInLanes(a, particleAt(home), dt);
+        if (effect != PairEffect::None) {
+            innerHome = home;
+            return effect;
+        }
+    }
+    return PairEffect::None;
+}
+
 } // namespace
 
-CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow)
-    : m_plainLoopBelow(plainLoopBelow), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
+CCulledPairPass::CCulledPairPass(std::size_t plainLoopBelow, CandidateLayout layout)
+    : m_plainLoopBelow(plainLoopBelow), m_layout(layout), m_scan(CandidateScanOf(AvailableCandidateScanPaths().back()))
 {
 }
 
@@ -46,7 +68,8 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
     BuildGrid(particles, worldWidth, worldHeight);
     MakeRoom(m_dead, n + kBurstParticleCount);
     Assign<uint8_t>(m_dead, n, 0);
-    Assign<uint8_t>(m_deadAtHome, n, 0);
+    if (!m_inPlace)
+        Assign<uint8_t>(m_deadAtHome, n, 0);
     bool anyRemoved = false;
 
     uint32_t outer = static_cast<uint32_t>(n - 1);
@@ -67,7 +90,8 @@ void CCulledPairPass::Run(std::vector<Particle>& particles, double dt, float wor
             outer = PreviousLiveSlot(outer);
         }
     }
-    CopyBackSorted(particles);
+    if (!m_inPlace)
+        CopyBackSorted(particles);
     if (anyRemoved)
         RemoveDeadSlots(particles);
 }
@@ -76,9 +100,25 @@ void CCulledPairPass::BuildGrid(const std::vector<Particle>& particles, float wo
 {
     m_grid.Choose(particles.size(), worldWidth, worldHeight);
     CountParticlesPerCell(particles);
+    m_inPlace = WorksInPlace();
     LayOutBlocks();
+    if (m_inPlace) {
+        FileSlots(particles);
+        return;
+    }
     SortIntoCells(particles);
     FileCandidates(particles);
+}
+
+bool CCulledPairPass::WorksInPlace() const
+{
+    if (m_layout != CandidateLayout::ByDensity)
+        return m_layout == CandidateLayout::InPlace;
+    const std::size_t n = m_cellOfSlot.size();
+    std::size_t sharing = 0; // the sum of the squared cell counts
+    for (std::size_t slot = 0; slot < n; ++slot)
+        sharing += m_cellCounts[m_cellOfSlot[slot]];
+    return sharing <= kInPlaceUpToMeanCellCount * n;
 }
 
 void CCulledPairPass::CountParticlesPerCell(const std::vector<Particle>& particles)
@@ -128,7 +168,8 @@ void CCulledPairPass::LayOutBlocks()
     // Sized for the most a population of this size can need (every particle in nine blocks), so
     // the buffers grow only with the population, not as it clusters.
     const std::size_t entries = std::max<std::size_t>(total, kSpareEntry + 1 + 9 * m_cellOfSlot.size());
-    EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
+    if (!m_inPlace)
+        EnsureSize(m_candidateXY, 2 * (kColumnLead + entries));
     EnsureSize(m_candidateHome, kColumnLead + entries);
 }
 
@@ -154,30 +195,52 @@ void CCulledPairPass::SortIntoCells(const std::vector<Particle>& particles)
     }
 }
 
-// Filing the particles in ascending index order leaves every block's list ascending.
+// Each slot's position and home go into the lists.
 void CCulledPairPass::FileCandidates(const std::vector<Particle>& particles)
 {
-    const std::array<int32_t, 9> offsets = m_grid.NeighbourOffsets();
-    const uint32_t* const cellOfSlot = m_cellOfSlot.data();
     const uint32_t* const homeOfSlot = m_homeOfSlot.data();
-    uint32_t* const tops = m_blockTop.data();
-    Resize(m_entryOfSlot, particles.size());
-    uint32_t* const entryOfSlot = m_entryOfSlot.data();
     float* const xy = m_candidateXY.data() + 2 * kColumnLead;
     uint32_t* const homes = m_candidateHome.data() + kColumnLead;
     // A position is copied as one 8-byte word (x and y lie side by side in the particle).
     static_assert(offsetof(Particle, y) == offsetof(Particle, x) + sizeof(float));
-    for (std::size_t slot = 0; slot < particles.size(); ++slot) {
+    const auto entryOf = [&](std::size_t slot) {
         uint64_t position;
         std::memcpy(&position, &particles[slot].x, sizeof(position));
-        const uint32_t home = homeOfSlot[slot];
+        return std::pair{position, homeOfSlot[slot]};
+    };
+    FileEvery(particles, entryOf, [xy, homes](std::size_t entry, const std::pair<uint64_t, uint32_t>& value) {
+        std::memcpy(xy + 2 * entry, &value.first, sizeof(value.first));
+        homes[entry] = value.second;
+    });
+}
+
+// In place, the lists hold the slots alone.
+void CCulledPairPass::FileSlots(const std::vector<Particle>& particles)
+{
+    uint32_t* const slots = m_candidateHome.data() + kColumnLead;
+    FileEvery(particles, [](std::size_t slot) { return static_cast<uint32_t>(slot); },
+              [slots](std::size_t entry, uint32_t slot) { slots[entry] = slot; });
+}
+
+// Filing the particles in ascending index order leaves every block's list ascending: each slot's
+// entry (entryOf(slot)) goes into its nine blocks' lists (storeEntry(entry, value)).
+template <typename EntryOf, typename StoreEntry>
+void CCulledPairPass::FileEvery(const std::vector<Particle>& particles, const EntryOf& entryOf,
+                                const StoreEntry& storeEntry)
+{
+    const std::array<int32_t, 9> offsets = m_grid.NeighbourOffsets();
+    const uint32_t* const cellOfSlot = m_cellOfSlot.data();
+    uint32_t* const tops = m_blockTop.data();
+    Resize(m_entryOfSlot, particles.size());
+    uint32_t* const entryOfSlot = m_entryOfSlot.data();
+    for (std::size_t slot = 0; slot < particles.size(); ++slot) {
+        const auto value = entryOf(slot);
         const uint32_t cell = cellOfSlot[slot];
         entryOfSlot[slot] = tops[cell];
         for (int32_t offset : offsets) {
             const uint32_t neighbour = cell + offset;
             const std::size_t top = tops[neighbour];
-            std::memcpy(xy + 2 * top, &position, sizeof(position));
-            homes[top] = home;
+            storeEntry(top, value);
             tops[neighbour] = static_cast<uint32_t>(top + (top != kSpareEntry));
         }
     }
@@ -197,7 +260,7 @@ void CCulledPairPass::PrefetchBlockOf(uint32_t slot) const
 // Where the particle of a slot is kept during the pass.
 Particle& CCulledPairPass::ParticleAt(std::vector<Particle>& particles, uint32_t slot)
 {
-    return slot < m_gridSlotCount ? m_sorted[m_homeOfSlot[slot]] : particles[slot];
+    return slot < m_gridSlotCount && !m_inPlace ? m_sorted[m_homeOfSlot[slot]] : particles[slot];
 }
 
 void CCulledPairPass::CopyBackSorted(std::vector<Particle>& particles) const
@@ -212,6 +275,8 @@ PairEffect CCulledPairPass::VisitOuter(std::vector<Particle>& particles, uint32_
 {
     if (outer >= m_gridSlotCount)
         return VisitOuterByScan(particles, outer, dt, inner);
+    if (m_inPlace)
+        return VisitInPlace(particles, outer, dt, inner);
     Particle& a = m_sorted[m_homeOfSlot[outer]];
     if (outer > 0)
         PrefetchBlockOf(outer - 1);
@@ -249,17 +314,38 @@ PairEffect CCulledPairPass::VisitShortList(uint32_t outer, uint32_t begin, uint3
     const InRangeHits& hits = m_batch.Candidates();
     const uint32_t hitCount = ScanCandidatesPortably(columns, begin, top, a.x, a.y, hits, COuterPairBatch::kCapacity,
                                                      kInteractionRangeSquared);
-    for (uint32_t hit = 0; hit < hitCount; ++hit) {
-        const uint32_t home = hits.home[hit];
-        if (m_deadAtHome[home])
-            continue;
-        const PairEffect effect = InteractPair(a, m_sorted[home], dt);
-        if (effect != PairEffect::None) {
-            inner = m_slotOfHome[home];
+    const auto isDead = [this](uint32_t home) { return m_deadAtHome[home] != 0; };
+    const auto particleAt = [this](uint32_t home) -> Particle& { return m_sorted[home]; };
+    uint32_t innerHome = 0;
+    const PairEffect effect = VisitHitsOneByOne(hits, hitCount, a, dt, isDead, particleAt, innerHome);
+    if (effect != PairEffect::None)
+        inner = m_slotOfHome[innerHome];
+    return effect;
+}
+
+// The same visit on the array itself: the list's slots, the positions read from the particles.
+PairEffect CCulledPairPass::VisitInPlace(std::vector<Particle>& particles, uint32_t outer, double dt,
+                                         uint32_t& inner)
+{
+    Particle& a = particles[outer];
+    const uint32_t begin = m_blockBegin[m_cellOfSlot[outer]];
+    uint32_t top = m_entryOfSlot[outer];
+    const uint32_t* const slots = m_candidateHome.data() + kColumnLead;
+    const Particle* const at = particles.data();
+    const auto positionOf = [slots, at](uint32_t c) { return &at[slots[c]].x; };
+    const InRangeHits& hits = m_batch.Candidates();
+    const LivePartners partners{m_dead.data(), &particles.data()->vx};
+    const auto isDead = [this](uint32_t slot) { return m_dead[slot] != 0; };
+    const auto particleAt = [&particles](uint32_t slot) -> Particle& { return particles[slot]; };
+    for (;;) {
+        const uint32_t hitCount = ScanCandidatesAt(positionOf, slots, begin, top, a.x, a.y, hits,
+                                                   COuterPairBatch::kCapacity, kInteractionRangeSquared);
+        const PairEffect effect = hitCount < COuterPairBatch::kBatchFrom
+                                      ? VisitHitsOneByOne(hits, hitCount, a, dt, isDead, particleAt, inner)
+                                      : m_batch.Visit(at, a, hitCount, partners, dt, inner);
+        if (effect != PairEffect::None || top == begin)
             return effect;
-        }
     }
-    return PairEffect::None;
 }
 
 // A particle made by a burst in this pass is an outer one only when the burst took the last live
@@ -271,7 +357,7 @@ PairEffect CCulledPairPass::VisitOuterByScan(std::vector<Particle>& particles, u
     for (uint32_t slot = outer; slot-- > 0;) {
         if (m_dead[slot])
             continue;
-        const PairEffect effect = InteractPair(a, ParticleAt(particles, slot), dt);
+        const PairEffect effect = InteractPairInLanes(a, ParticleAt(particles, slot), dt);
         if (effect != PairEffect::None) {
             inner = slot;
             return effect;
@@ -299,7 +385,7 @@ uint32_t CCulledPairPass::NextLiveSlot(uint32_t slot) const
 void CCulledPairPass::MarkDead(uint32_t slot)
 {
     m_dead[slot] = 1;
-    if (slot < m_gridSlotCount)
+    if (slot < m_gridSlotCount && !m_inPlace)
         m_deadAtHome[m_homeOfSlot[slot]] = 1;
 }
 

@@ -37,12 +37,28 @@
 // the population has reached its size. They grow with the population only (by an eighth at a
 // time): about 160 bytes a particle (nine list entries of 12 bytes, the copy, the per-slot indices
 // and flags), a fixed batch, and the grid's cells, 16 bytes each and at most eight per particle.
+//
+// In sparse worlds (a few particles a cell, where the saver mostly runs) the whole world stays in
+// the cache, and the copy, its way back and the lists' positions cost more than they save: there
+// the pass works in the array itself, and the lists hold slots only (see CandidateLayout).
+enum class CandidateLayout {
+    ByDensity, // in place while particles share their cells with few others, else the sorted copy
+    SortedCopy,
+    InPlace,
+};
+
 class CCulledPairPass {
 public:
     static constexpr std::size_t kDefaultPlainLoopBelow = 32;
+    // In place while the mean count of a particle's own cell (the sum of the squared cell counts
+    // over the population) is at most this. Settled worlds: 1.6 (1000 particles in space 3000) and
+    // 2.8 (3000) run faster in place, 4.2 (1000 in space 1000) and 4.4 (10 000 in space 3000) about
+    // as fast either way, 38 (10 000 in space 1000) 1.5 times slower.
+    static constexpr std::size_t kInPlaceUpToMeanCellCount = 4;
 
     // Populations below plainLoopBelow use the plain loop, which is faster there.
-    explicit CCulledPairPass(std::size_t plainLoopBelow = kDefaultPlainLoopBelow);
+    explicit CCulledPairPass(std::size_t plainLoopBelow = kDefaultPlainLoopBelow,
+                             CandidateLayout layout = CandidateLayout::ByDensity);
 
     // The pair pass over the whole population; world extent only sizes the grid (particles outside
     // it fall into the border cells).
@@ -57,14 +73,19 @@ public:
 private:
     void BuildGrid(const std::vector<Particle>& particles, float worldWidth, float worldHeight);
     void CountParticlesPerCell(const std::vector<Particle>& particles);
+    bool WorksInPlace() const;
     void LayOutBlocks();
     void SortIntoCells(const std::vector<Particle>& particles);
     void FileCandidates(const std::vector<Particle>& particles);
+    void FileSlots(const std::vector<Particle>& particles);
+    template <typename EntryOf, typename StoreEntry>
+    void FileEvery(const std::vector<Particle>& particles, const EntryOf& entryOf, const StoreEntry& storeEntry);
     void PrefetchBlockOf(uint32_t slot) const;
     Particle& ParticleAt(std::vector<Particle>& particles, uint32_t slot);
     void CopyBackSorted(std::vector<Particle>& particles) const;
     PairEffect VisitOuter(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     PairEffect VisitShortList(uint32_t outer, uint32_t begin, uint32_t top, double dt, uint32_t& inner);
+    PairEffect VisitInPlace(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     PairEffect VisitOuterByScan(std::vector<Particle>& particles, uint32_t outer, double dt, uint32_t& inner);
     uint32_t PreviousLiveSlot(uint32_t slot) const;
     uint32_t NextLiveSlot(uint32_t slot) const;
@@ -72,6 +93,8 @@ private:
     void RemoveDeadSlots(std::vector<Particle>& particles) const;
 
     std::size_t m_plainLoopBelow;
+    CandidateLayout m_layout;
+    bool m_inPlace = false;                   // this frame works in the array, its lists hold slots
     CCellGrid m_grid;
     uint32_t m_gridSlotCount = 0;             // slots filed in the grid; later ones came from bursts
     std::vector<uint32_t> m_cellOfSlot;       // cell of each slot
@@ -84,7 +107,7 @@ private:
     std::vector<uint32_t> m_blockTop;         // per cell: where filing puts the next entry of its block
     std::vector<uint32_t> m_entryOfSlot;      // per grid slot: its entry in its own cell's block
     std::vector<float> m_candidateXY;         // all blocks' lists, back to back: positions (x, y)
-    std::vector<uint32_t> m_candidateHome;    // and homes in the cell-ordered copy
+    std::vector<uint32_t> m_candidateHome;    // and homes in the cell-ordered copy (slots, in place)
     std::vector<uint8_t> m_dead;              // per slot: removed by a fusion or burst in this pass
     std::vector<uint8_t> m_deadAtHome;        // the same per home in the cell-ordered copy
     COuterPairBatch m_batch;                  // the outer particle's candidates within range

@@ -1,5 +1,6 @@
 #include "sim/outer_pair_batch.h"
 
+#include "sim/pair_interaction_lanes.h"
 #include "sim/vector_lanes.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ PairEffect COuterPairBatch::VisitOneByOne(const Particle* particles, Particle& a
         Particle b = particles[home];
         b.vx = velocity[0];
         b.vy = velocity[1];
-        const PairEffect effect = InteractPair(a, b, dt);
+        const PairEffect effect = InteractPairInLanes(a, b, dt);
         velocity[0] = b.vx;
         velocity[1] = b.vy;
         if (effect != PairEffect::None) {

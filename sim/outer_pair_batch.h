@@ -19,7 +19,7 @@
 
 class COuterPairBatch {
 public:
-    // Lists shorter than this are visited pair by pair with InteractPair.
+    // Lists shorter than this are visited pair by pair with InteractPairInLanes.
     static constexpr uint32_t kBatchFrom = 16;
 
     // The most candidates one visit takes.

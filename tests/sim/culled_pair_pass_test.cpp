@@ -21,18 +21,21 @@ namespace {
 TEST(CulledPairPass, SteadyFrameWithoutBurstsAllocatesNothing)
 {
     // Short frames keep every particle younger than 2 s, so nothing fuses or bursts and the count
-    // stays put once the first frame has made the population.
-    ReplayWorld world;
-    CCulledPairPass pass;
-    const ReplayFrame frame{3000, 1000, 1920, 1080, 0.005f};
-    std::srand(8);
-    for (int f = 0; f < 3; ++f)
-        AdvanceReplayWorld(world, frame, &pass);
-    const uint64_t before = HeapAllocationCount();
-    for (int f = 0; f < 20; ++f)
-        AdvanceReplayWorld(world, frame, &pass);
-    EXPECT_EQ(HeapAllocationCount(), before);
-    EXPECT_EQ(world.particles.size(), 3000u);
+    // stays put once the first frame has made the population: a dense world (the sorted copy) and
+    // a sparse one (in place).
+    for (const ReplayFrame& frame : {ReplayFrame{3000, 1000, 1920, 1080, 0.005f}, ReplayFrame{1000, 3000, 1920, 1080, 0.005f}}) {
+        SCOPED_TRACE(testing::Message() << frame.particleCount << " particles, space " << frame.spaceSize);
+        ReplayWorld world;
+        CCulledPairPass pass;
+        std::srand(8);
+        for (int f = 0; f < 3; ++f)
+            AdvanceReplayWorld(world, frame, &pass);
+        const uint64_t before = HeapAllocationCount();
+        for (int f = 0; f < 20; ++f)
+            AdvanceReplayWorld(world, frame, &pass);
+        EXPECT_EQ(HeapAllocationCount(), before);
+        EXPECT_EQ(world.particles.size(), static_cast<std::size_t>(frame.particleCount));
+    }
 }
 
 class CulledPassSweep : public ::testing::TestWithParam<SweepCase> {};
@@ -49,6 +52,23 @@ TEST(CulledPassScanPaths, EveryPathMatchesThePlainLoop)
     ExpectEveryScanPathMatches({{"DenseSmallSpace", 5, 150, 300, 200, 1024, 768, CulledPass(), true},
                                 {"ThousandDense", 10, 80, 1000, 400, 1280, 1024, CulledPass(), true},
                                 {"FiveThousandDense", 13, 30, 5000, 600, 800, 600, CulledPass(), true}});
+}
+
+// Each candidate layout forced, on sparse and dense worlds with fusions and bursts (the sweeps take
+// the one each frame's density picks).
+TEST(CulledPassLayouts, EachLayoutMatchesThePlainLoop)
+{
+    for (CandidateLayout layout : {CandidateLayout::SortedCopy, CandidateLayout::InPlace}) {
+        const std::vector<SweepCase> worlds = {
+            {"DenseHundred", 4, 300, 100, 150, 1024, 768, CulledPass(0, layout), true},
+            {"ThousandDense", 10, 80, 1000, 400, 1280, 1024, CulledPass(0, layout), true},
+            {"TwoThousandLargeSpace", 11, 200, 2000, 3000, 1920, 1080, CulledPass(0, layout), true},
+            {"FiveThousandDense", 13, 30, 5000, 600, 800, 600, CulledPass(0, layout), true}};
+        for (const SweepCase& world : worlds) {
+            SCOPED_TRACE(world.name);
+            ExpectSweepMatches(world, nullptr);
+        }
+    }
 }
 
 #if SPARKDRIFT_VECTOR_PATHS

@@ -1,6 +1,7 @@
 // Runs a hand-made fixture through the plain pair pass and through every faster one (the culled
-// pass with its grid forced even for tiny populations, the parallel pass on one, two and three
-// threads), from the same random state, and checks that all leave the same bits.
+// pass with its grid forced even for tiny populations, on the sorted copy and in place, the
+// parallel pass on one, two and three threads), from the same random state, and checks that all
+// leave the same bits.
 #pragma once
 
 #include "sim/pair_pass_reference.h"
@@ -22,7 +23,8 @@ inline std::vector<Particle> RunEveryPairPass(const std::vector<Particle>& start
     PairPassReference(reference, dt);
     const int referenceNext = std::rand();
 
-    for (const PairPassChoice& choice : {CulledPass(0), ParallelPass(1), ParallelPass(2), ParallelPass(3)}) {
+    for (const PairPassChoice& choice : {CulledPass(0, CandidateLayout::SortedCopy), CulledPass(0, CandidateLayout::InPlace),
+                                         ParallelPass(1), ParallelPass(2), ParallelPass(3)}) {
         std::vector<Particle> tested = start;
         CTestedPairPass pass(choice);
         std::srand(77);

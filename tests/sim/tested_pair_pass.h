@@ -16,11 +16,12 @@ struct PairPassChoice {
     Kind kind = Kind::Culled;
     std::size_t plainLoopBelow = 0; // culled: populations below it take the plain loop; 0 forces the grid
     unsigned threads = 1;           // parallel: the calling thread included
+    CandidateLayout layout = CandidateLayout::ByDensity; // culled: forced, or chosen each frame
 };
 
-inline PairPassChoice CulledPass(std::size_t plainLoopBelow = 0)
+inline PairPassChoice CulledPass(std::size_t plainLoopBelow = 0, CandidateLayout layout = CandidateLayout::ByDensity)
 {
-    return {PairPassChoice::Kind::Culled, plainLoopBelow, 1};
+    return {PairPassChoice::Kind::Culled, plainLoopBelow, 1, layout};
 }
 
 inline PairPassChoice ParallelPass(unsigned threads)
@@ -28,10 +29,24 @@ inline PairPassChoice ParallelPass(unsigned threads)
     return {PairPassChoice::Kind::Parallel, 0, threads};
 }
 
+inline const char* LayoutName(CandidateLayout layout)
+{
+    switch (layout) {
+    case CandidateLayout::SortedCopy:
+        return "sorted copy";
+    case CandidateLayout::InPlace:
+        return "in place";
+    case CandidateLayout::ByDensity:
+        break;
+    }
+    return "layout by density";
+}
+
 inline std::ostream& operator<<(std::ostream& out, const PairPassChoice& choice)
 {
     if (choice.kind == PairPassChoice::Kind::Culled)
-        return out << "culled pass (plain loop below " << choice.plainLoopBelow << ")";
+        return out << "culled pass (plain loop below " << choice.plainLoopBelow << ", " << LayoutName(choice.layout)
+                   << ")";
     return out << "parallel pass, " << choice.threads << " threads";
 }
 
@@ -41,7 +56,7 @@ public:
     explicit CTestedPairPass(const PairPassChoice& choice)
     {
         if (choice.kind == PairPassChoice::Kind::Culled)
-            m_pass = std::make_unique<CCulledPairPass>(choice.plainLoopBelow);
+            m_pass = std::make_unique<CCulledPairPass>(choice.plainLoopBelow, choice.layout);
         else
             m_pass = std::make_unique<CParallelPairPass>(choice.threads);
     }
