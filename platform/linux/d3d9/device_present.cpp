@@ -22,9 +22,16 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // A frame drawn in the window before it changed its size is kept and shown scaled.
     if (m_backBuffer.InWindow() && WindowSizeChanged() && !m_backBuffer.MoveToWindow(false, true))
         return D3DERR_OUTOFVIDEOMEMORY;
-    if (!m_backBuffer.InWindow())
-        ShowScaled();
-    const bool swapped = m_context->SwapBuffers();
+    bool swapped = true;
+    if (!ShowDamage()) {
+        const bool inWindow = m_backBuffer.InWindow();
+        if (!inWindow)
+            ShowScaled();
+        swapped = m_context->SwapBuffers();
+        m_damage.ForgetScreen();
+        if (inWindow)
+            m_damage.ForgetPicture(); // a swap need not keep the window's buffers
+    }
     const HRESULT placed = PlaceBackBuffer(true);
     m_pacer.WaitForPeriodEnd();
     if (FAILED(placed))
@@ -85,7 +92,7 @@ bool CDevice::WindowHoldsBackBuffer() const
     // that does not is only for the discarding swap effect.
     const bool swapEffect = m_parameters.SwapEffect == D3DSWAPEFFECT_DISCARD ||
                             (m_parameters.SwapEffect == D3DSWAPEFFECT_COPY && m_context->PreservesBuffers());
-    return m_context->HasWindow() && swapEffect && color && depthStencil && sameSize;
+    return m_context->HasWindow() && !ShowsThroughSharedMemory() && swapEffect && color && depthStencil && sameSize;
 }
 
 HRESULT CDevice::PlaceBackBuffer(bool keepPicture)

@@ -1,0 +1,184 @@
+#include "d3d9/shm_presenter.h"
+
+#include "win32/x_display.h"
+
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+
+namespace d3d9gl {
+
+namespace {
+
+// Pixels as GL reads them in B, G, R, A byte order: 0x00RRGGBB words, least significant byte first.
+bool TakesBgraWords(const Visual* visual, int depth)
+{
+    return depth == 24 && visual->c_class == TrueColor && visual->red_mask == 0xff0000 &&
+           visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+}
+
+} // namespace
+
+std::unique_ptr<ShmPresenter> ShmPresenter::Create(::Window window)
+{
+    Display* shared = xwin::XDisplay();
+    if (!shared || !XShmQueryExtension(shared))
+        return nullptr;
+    Display* display = XOpenDisplay(DisplayString(shared));
+    if (!display)
+        return nullptr;
+    xwin::XErrorTrap trap;
+    XWindowAttributes attributes;
+    const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
+    XSelectInput(display, window, ExposureMask | StructureNotifyMask);
+    XSync(display, False);
+    if (trap.Failed() || !known || !TakesBgraWords(attributes.visual, attributes.depth)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(display, window, attributes.visual));
+    // A server on another machine cannot attach this machine's memory: find out now.
+    if (!presenter->CreateImage(attributes.width, attributes.height))
+        return nullptr;
+    return presenter;
+}
+
+ShmPresenter::ShmPresenter(Display* display, ::Window window, Visual* visual)
+    : m_display(display), m_window(window), m_visual(visual)
+{
+    XGCValues values{};
+    values.graphics_exposures = False;
+    m_gc = XCreateGC(m_display, m_window, GCGraphicsExposures, &values);
+}
+
+ShmPresenter::~ShmPresenter()
+{
+    // Closing waits for the server, which may be gone already (a device released at the program's
+    // end): then the connection is left as it is. Either way the server lets go of the segment when
+    // the connection ends.
+    if (!ConnectionLost()) {
+        XFreeGC(m_display, m_gc);
+        XCloseDisplay(m_display);
+    }
+    if (m_image) {
+        if (m_image->data)
+            shmdt(m_segment.shmaddr);
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+    }
+}
+
+bool ShmPresenter::ConnectionLost() const
+{
+    pollfd connection{ConnectionNumber(m_display), POLLRDHUP, 0};
+    return poll(&connection, 1, 0) != 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool ShmPresenter::CreateImage(int width, int height)
+{
+    DestroyImage();
+    if (width <= 0 || height <= 0)
+        return false;
+    m_image = XShmCreateImage(m_display, m_visual, 24, ZPixmap, nullptr, &m_segment, width, height);
+    if (!m_image)
+        return false;
+    if (m_image->bits_per_pixel != 32 || m_image->byte_order != LSBFirst || m_image->bytes_per_line != width * 4) {
+        DestroyImage();
+        return false;
+    }
+    m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (m_segment.shmid < 0) {
+        DestroyImage();
+        return false;
+    }
+    void* memory = shmat(m_segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        m_segment.shmid = -1;
+        DestroyImage();
+        return false;
+    }
+    m_segment.shmaddr = m_image->data = static_cast<char*>(memory);
+    m_segment.readOnly = True;
+    xwin::XErrorTrap trap;
+    const bool attached = XShmAttach(m_display, &m_segment) != 0;
+    XSync(m_display, False);
+    // Marked for removal at once: it goes with the last detach, even when this process dies.
+    shmctl(m_segment.shmid, IPC_RMID, nullptr);
+    if (trap.Failed() || !attached) {
+        shmdt(m_segment.shmaddr);
+        m_segment = XShmSegmentInfo{};
+        m_image->data = nullptr;
+        DestroyImage();
+        return false;
+    }
+    return true;
+}
+
+void ShmPresenter::DestroyImage()
+{
+    if (!m_image)
+        return;
+    if (m_image->data) {
+        XShmDetach(m_display, &m_segment);
+        XSync(m_display, False);
+        shmdt(m_segment.shmaddr);
+        m_segment = XShmSegmentInfo{};
+        m_image->data = nullptr; // not XDestroyImage's to free
+    }
+    XDestroyImage(m_image);
+    m_image = nullptr;
+}
+
+bool ShmPresenter::TakeExposure()
+{
+    bool exposed = false;
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        exposed = exposed || event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify;
+    }
+    return exposed;
+}
+
+bool ShmPresenter::Show(GLuint source, int width, int height, const std::vector<RECT>& bands)
+{
+    if ((!m_image || m_image->width != width || m_image->height != height) && !CreateImage(width, height))
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (const RECT& band : bands) {
+        CopyBand(band, height);
+        XShmPutImage(m_display, m_window, m_gc, m_image, band.left, band.top, band.left, band.top,
+                     static_cast<unsigned>(band.right - band.left), static_cast<unsigned>(band.bottom - band.top), False);
+    }
+    // Done when Present returns, as a swap on the shared connection is for that connection's later
+    // requests; and the image is free to be written again.
+    XSync(m_display, False);
+    return true;
+}
+
+void ShmPresenter::CopyBand(const RECT& band, int height)
+{
+    const int width = band.right - band.left, rows = band.bottom - band.top;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    m_band.resize(rowBytes * rows);
+    // Read as R, G, B, A, the order the driver keeps, which it copies without converting; red and
+    // blue change places on the way into the image.
+    glReadPixels(band.left, height - band.bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_band.data());
+    for (int row = 0; row < rows; ++row) {
+        char* target = m_image->data + static_cast<size_t>(band.top + row) * m_image->bytes_per_line + band.left * 4;
+        const uint8_t* source = m_band.data() + (rows - 1 - row) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, source + x * 4, 4);
+            pixel = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+            std::memcpy(target + x * 4, &pixel, 4);
+        }
+    }
+}
+
+} // namespace d3d9gl
