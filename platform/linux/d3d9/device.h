@@ -2,8 +2,8 @@
 // framebuffer when that has its size and formats (Present swaps), else a framebuffer object that
 // Present scales into the device window (or only flushes for an offscreen device); where the X server
 // takes shared memory, a back buffer of the window's size keeps a framebuffer object of its own and
-// Present sends only the parts that changed. Render and
-// sampler states are tracked here and put into GL just before a draw.
+// Present sends only the parts that changed. Render and sampler states are tracked here and put into
+// GL just before a draw.
 #pragma once
 
 #include "d3d9/back_buffer.h"

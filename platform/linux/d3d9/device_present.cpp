@@ -2,6 +2,7 @@
 #include "d3d9/device.h"
 
 #include "d3d9/back_buffer_surface.h"
+#include "d3d9/present_statistics.h"
 #include "d3d9/presenter.h"
 
 namespace d3d9gl {
@@ -28,6 +29,7 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         if (!inWindow)
             ShowScaled();
         swapped = m_context->SwapBuffers();
+        CountPresentedPixels(static_cast<uint64_t>(m_presentedWidth) * static_cast<uint64_t>(m_presentedHeight));
         m_damage.ForgetScreen();
         if (inWindow)
             m_damage.ForgetPicture(); // a swap need not keep the window's buffers

@@ -1,5 +1,7 @@
 #include "d3d9/shm_presenter.h"
 
+#include "d3d9/present_statistics.h"
+
 #include "win32/x_display.h"
 
 #include <poll.h>
@@ -26,27 +28,29 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(::Window window)
     Display* shared = xwin::XDisplay();
     if (!shared || !XShmQueryExtension(shared))
         return nullptr;
-    Display* display = XOpenDisplay(DisplayString(shared));
-    if (!display)
-        return nullptr;
     xwin::XErrorTrap trap;
     XWindowAttributes attributes;
-    const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
-    XSelectInput(display, window, ExposureMask | StructureNotifyMask);
-    XSync(display, False);
-    if (trap.Failed() || !known || !TakesBgraWords(attributes.visual, attributes.depth)) {
-        XCloseDisplay(display);
+    if (!XGetWindowAttributes(shared, window, &attributes) || trap.Failed() ||
+        !TakesBgraWords(attributes.visual, attributes.depth))
+        return nullptr;
+    Display* events = XOpenDisplay(DisplayString(shared));
+    if (!events)
+        return nullptr;
+    XSelectInput(events, window, ExposureMask | StructureNotifyMask);
+    XSync(events, False);
+    if (trap.Failed()) {
+        XCloseDisplay(events);
         return nullptr;
     }
-    std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(display, window, attributes.visual));
+    std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(shared, events, window, attributes.visual));
     // A server on another machine cannot attach this machine's memory: find out now.
     if (!presenter->CreateImage(attributes.width, attributes.height))
         return nullptr;
     return presenter;
 }
 
-ShmPresenter::ShmPresenter(Display* display, ::Window window, Visual* visual)
-    : m_display(display), m_window(window), m_visual(visual)
+ShmPresenter::ShmPresenter(Display* shared, Display* events, ::Window window, Visual* visual)
+    : m_display(shared), m_events(events), m_window(window), m_visual(visual)
 {
     XGCValues values{};
     values.graphics_exposures = False;
@@ -55,24 +59,24 @@ ShmPresenter::ShmPresenter(Display* display, ::Window window, Visual* visual)
 
 ShmPresenter::~ShmPresenter()
 {
-    // Closing waits for the server, which may be gone already (a device released at the program's
-    // end): then the connection is left as it is. Either way the server lets go of the segment when
-    // the connection ends.
-    if (!ConnectionLost()) {
-        XFreeGC(m_display, m_gc);
-        XCloseDisplay(m_display);
-    }
-    if (m_image) {
-        if (m_image->data)
-            shmdt(m_segment.shmaddr);
+    // Nothing here waits for the server, which may be gone already (a device released at the
+    // program's end), but closing the event connection: that is left as it is then. The server lets
+    // go of the segment when the shared connection detaches it or ends.
+    if (m_image && m_image->data) {
+        XShmDetach(m_display, &m_segment);
+        shmdt(m_segment.shmaddr);
         m_image->data = nullptr;
-        XDestroyImage(m_image);
     }
+    if (m_image)
+        XDestroyImage(m_image);
+    XFreeGC(m_display, m_gc);
+    if (!EventConnectionLost())
+        XCloseDisplay(m_events);
 }
 
-bool ShmPresenter::ConnectionLost() const
+bool ShmPresenter::EventConnectionLost() const
 {
-    pollfd connection{ConnectionNumber(m_display), POLLRDHUP, 0};
+    pollfd connection{ConnectionNumber(m_events), POLLRDHUP, 0};
     return poll(&connection, 1, 0) != 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }
 
@@ -122,6 +126,7 @@ void ShmPresenter::DestroyImage()
     if (!m_image)
         return;
     if (m_image->data) {
+        WaitForServer();
         XShmDetach(m_display, &m_segment);
         XSync(m_display, False);
         shmdt(m_segment.shmaddr);
@@ -135,16 +140,24 @@ void ShmPresenter::DestroyImage()
 bool ShmPresenter::TakeExposure()
 {
     bool exposed = false;
-    while (XPending(m_display) > 0) {
+    while (XPending(m_events) > 0) {
         XEvent event;
-        XNextEvent(m_display, &event);
+        XNextEvent(m_events, &event);
         exposed = exposed || event.type == Expose || event.type == MapNotify || event.type == ConfigureNotify;
     }
     return exposed;
 }
 
+void ShmPresenter::WaitForServer()
+{
+    if (m_sent)
+        XSync(m_display, False);
+    m_sent = false;
+}
+
 bool ShmPresenter::Show(GLuint source, int width, int height, const std::vector<RECT>& bands)
 {
+    WaitForServer();
     if ((!m_image || m_image->width != width || m_image->height != height) && !CreateImage(width, height))
         return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -152,12 +165,13 @@ bool ShmPresenter::Show(GLuint source, int width, int height, const std::vector<
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     for (const RECT& band : bands) {
         CopyBand(band, height);
+        CountPresentedPixels(static_cast<uint64_t>(band.right - band.left) * static_cast<uint64_t>(band.bottom - band.top));
         XShmPutImage(m_display, m_window, m_gc, m_image, band.left, band.top, band.left, band.top,
                      static_cast<unsigned>(band.right - band.left), static_cast<unsigned>(band.bottom - band.top), False);
     }
-    // Done when Present returns, as a swap on the shared connection is for that connection's later
-    // requests; and the image is free to be written again.
-    XSync(m_display, False);
+    // Sent on the shared connection, as a swap is: its later requests see the picture. The image is
+    // written again only once the server has read it (the next show waits, if it still has to).
+    m_sent = !bands.empty();
     return true;
 }
 

@@ -35,20 +35,24 @@ public:
     bool Show(GLuint source, int width, int height, const std::vector<RECT>& bands);
 
 private:
-    ShmPresenter(Display* display, ::Window window, Visual* visual);
+    ShmPresenter(Display* shared, Display* events, ::Window window, Visual* visual);
     bool CreateImage(int width, int height);
     void DestroyImage();
-    // The server closed the connection.
-    bool ConnectionLost() const;
+    // The server closed the event connection.
+    bool EventConnectionLost() const;
+    // Waits until the server has read the image sent last, before it is written again.
+    void WaitForServer();
     // Reads one band, bottom row first as GL has it, into the image top row first.
     void CopyBand(const RECT& band, int height);
 
-    Display* m_display;
+    Display* m_display; // the shared connection: images go where the swaps went
+    Display* m_events; // a connection of its own, for the window's exposures
     ::Window m_window;
     Visual* m_visual;
     GC m_gc = nullptr;
     XShmSegmentInfo m_segment{};
     XImage* m_image = nullptr;
+    bool m_sent = false;
     std::vector<uint8_t> m_band;
 };
 
