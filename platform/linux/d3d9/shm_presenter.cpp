@@ -8,7 +8,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstring>
 
 namespace d3d9gl {
 
@@ -19,6 +18,15 @@ bool TakesBgraWords(const Visual* visual, int depth)
 {
     return depth == 24 && visual->c_class == TrueColor && visual->red_mask == 0xff0000 &&
            visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+}
+
+// Words of R, G, B, A bytes (least significant first) into words of B, G, R, A bytes.
+void SwapRedAndBlue(const uint32_t* __restrict source, uint32_t* __restrict target, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t pixel = source[i];
+        target[i] = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+    }
 }
 
 } // namespace
@@ -178,20 +186,14 @@ bool ShmPresenter::Show(GLuint source, int width, int height, const std::vector<
 void ShmPresenter::CopyBand(const RECT& band, int height)
 {
     const int width = band.right - band.left, rows = band.bottom - band.top;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    m_band.resize(rowBytes * rows);
+    m_band.resize(static_cast<size_t>(width) * rows);
     // Read as R, G, B, A, the order the driver keeps, which it copies without converting; red and
     // blue change places on the way into the image.
     glReadPixels(band.left, height - band.bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_band.data());
     for (int row = 0; row < rows; ++row) {
         char* target = m_image->data + static_cast<size_t>(band.top + row) * m_image->bytes_per_line + band.left * 4;
-        const uint8_t* source = m_band.data() + (rows - 1 - row) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, source + x * 4, 4);
-            pixel = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
-            std::memcpy(target + x * 4, &pixel, 4);
-        }
+        SwapRedAndBlue(m_band.data() + static_cast<size_t>(rows - 1 - row) * width, reinterpret_cast<uint32_t*>(target),
+                       width);
     }
 }
 

@@ -53,7 +53,7 @@ private:
     XShmSegmentInfo m_segment{};
     XImage* m_image = nullptr;
     bool m_sent = false;
-    std::vector<uint8_t> m_band;
+    std::vector<uint32_t> m_band; // one band as GL reads it
 };
 
 } // namespace d3d9gl
