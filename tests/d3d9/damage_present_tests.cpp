@@ -1,7 +1,8 @@
 // A windowed device sends the window only what changed since the last present (through shared
 // memory where the server offers it): after every present the window must show exactly the back
 // buffer, as a present of the whole of it would, while sprites move, after a reset to another size,
-// after a reset to the same one (a lost device restored), and after the window was covered.
+// after a reset to the same one (a lost device restored), after the window was covered, and when
+// frames that change most of the picture (shown by swaps) give way to sparse ones.
 #include "device_test_support.h"
 #include "x_test_window.h"
 
@@ -50,12 +51,14 @@ std::string ScreenDifference(IDirect3DDevice9* device, ::Window window)
 }
 
 // Frame `frame`: a clear and sprites that move, one of them blended over another, one off the
-// edge, one not on the tile grid.
-void DrawFrame(IDirect3DDevice9* device, int frame, UINT width, UINT height)
+// edge, one not on the tile grid; a dense frame first covers most of the back buffer.
+void DrawFrame(IDirect3DDevice9* device, int frame, UINT width, UINT height, bool dense)
 {
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device->BeginScene(), D3D_OK);
     const float w = static_cast<float>(width), h = static_cast<float>(height), f = static_cast<float>(frame);
+    if (dense)
+        DrawQuad(device, f, 0.0f, w - 3.0f, h - f, D3DCOLOR_XRGB(40 + frame * 8, 90, 60));
     const float x = std::fmod(7.0f + f * 13.25f, w - 20.0f), y = std::fmod(5.0f + f * 9.5f, h - 20.0f);
     DrawQuad(device, x, y, x + 12.0f, y + 12.0f, D3DCOLOR_XRGB(255, 128, 0));
     DrawQuad(device, w - 10.0f - f * 3.0f, 3.0f, w + 5.0f - f * 3.0f, 30.0f + f, D3DCOLOR_XRGB(0, 200, 255));
@@ -72,6 +75,8 @@ struct DamageCase {
     const char* name;
     // Done to the device or its window between the first frames and the rest; false: stop.
     std::function<bool(IDirect3DDevice9*, XTestWindow&, D3DPRESENT_PARAMETERS&)> between;
+    // The first frames draw over most of the picture (a whole swap pays there).
+    bool denseFirst = false;
 };
 
 class DamagePresentCase : public DamagePresent, public testing::WithParamInterface<DamageCase> {};
@@ -83,16 +88,16 @@ TEST_P(DamagePresentCase, WindowShowsTheWholeBackBufferAfterEveryPresent)
     p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     ASSERT_EQ(Create(&p), D3D_OK);
     int frame = 0;
-    const auto presentFrames = [&](int frames) {
+    const auto presentFrames = [&](int frames, bool dense) {
         for (int i = 0; i < frames; ++i, ++frame) {
-            DrawFrame(m_device, frame, p.BackBufferWidth, p.BackBufferHeight);
+            DrawFrame(m_device, frame, p.BackBufferWidth, p.BackBufferHeight, dense);
             ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
             EXPECT_EQ(ScreenDifference(m_device, window.Id()), "") << "frame " << frame;
         }
     };
-    presentFrames(6);
+    presentFrames(6, GetParam().denseFirst);
     ASSERT_TRUE(GetParam().between(m_device, window, p));
-    presentFrames(6);
+    presentFrames(6, false);
     // A frame that changes nothing still shows the whole picture.
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(ScreenDifference(m_device, window.Id()), "");
@@ -141,7 +146,8 @@ bool CoverAndUncover(IDirect3DDevice9*, XTestWindow& window, D3DPRESENT_PARAMETE
 INSTANTIATE_TEST_SUITE_P(Cases, DamagePresentCase,
                          testing::Values(DamageCase{"MovingSprites", Nothing}, DamageCase{"ResizeAndReset", ResizeAndReset},
                                          DamageCase{"ResetAsAfterALoss", ResetAsAfterALoss},
-                                         DamageCase{"CoveredAndUncovered", CoverAndUncover}),
+                                         DamageCase{"CoveredAndUncovered", CoverAndUncover},
+                                         DamageCase{"DenseFramesThenSparseOnes", Nothing, true}),
                          [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 } // namespace
