@@ -9,12 +9,15 @@
 //                     and 1000 particles)
 //   ClearAndPresent   the same frame with nothing drawn: clear, an empty scene and Present, the
 //                     floor a frame of the saver is weighed against (the program prints the ratio)
+// sent_share is the part of the back buffer's pixels a present sent to the window, on average: 1 for
+// a swap, only what changed where the device presents through shared memory.
 #include "bench_saver.h"
 #include "failed_call.h"
 #include "framework_device.h"
 #include "heap_allocation_count.h"
 
 #include "d3d9/draw_statistics.h"
+#include "d3d9/present_statistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +57,11 @@ bool SettledSaver(benchmark::State& state, CBenchSaver& bench)
     return true;
 }
 
-void SetFrameCounters(benchmark::State& state, CBenchSaver& bench, uint64_t draws, uint64_t allocations)
+void SetFrameCounters(benchmark::State& state, CBenchSaver& bench, uint64_t draws, uint64_t allocations,
+                      uint64_t presentedPixels)
 {
+    state.counters["sent_share"] = benchmark::Counter(
+        static_cast<double>(presentedPixels) / (double{kBackBufferWidth} * kBackBufferHeight), benchmark::Counter::kAvgIterations);
     state.counters["particles"] = static_cast<double>(bench.Saver().m_particles.size());
     state.counters["frames_per_s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["gl_draws_per_frame"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
@@ -72,10 +78,12 @@ void MeasureFrames(benchmark::State& state, CBenchSaver& bench, RunFrame&& runFr
             return;
     const uint64_t drawsBefore = d3d9gl::GlDrawCallCount();
     const uint64_t allocationsBefore = HeapAllocationCount();
+    const uint64_t pixelsBefore = d3d9gl::PresentedPixelCount();
     for (auto _ : state)
         if (!runFrame())
             return;
-    SetFrameCounters(state, bench, d3d9gl::GlDrawCallCount() - drawsBefore, HeapAllocationCount() - allocationsBefore);
+    SetFrameCounters(state, bench, d3d9gl::GlDrawCallCount() - drawsBefore, HeapAllocationCount() - allocationsBefore,
+                     d3d9gl::PresentedPixelCount() - pixelsBefore);
 }
 
 void FrameMove(benchmark::State& state)

@@ -65,6 +65,8 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     // The driver starts (the first time) outside the hold: that takes a while.
     if (!direct3d.Display().Start(DrawnPixels(window, *parameters)))
         return D3DERR_NOTAVAILABLE;
+    // Its own connection waits for the server: made before the hold.
+    std::unique_ptr<ShmPresenter> shmPresenter = window ? ShmPresenter::Create(xwin::XWindowOf(window)) : nullptr;
     std::optional<xwin::XServerGrab> windowHeld;
     if (window)
         windowHeld.emplace();
@@ -78,6 +80,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
+    created->m_shmPresenter = std::move(shmPresenter);
     hr = created->m_program.IsValid() ? created->ApplyPresentationParameters(resolved) : D3DERR_DRIVERINTERNALERROR;
     if (FAILED(hr)) {
         created->Release();
@@ -172,6 +175,7 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
     if (!m_backBuffer.Allocate(parameters.BackBufferWidth, parameters.BackBufferHeight, parameters.BackBufferFormat,
                                parameters.EnableAutoDepthStencil != FALSE, parameters.AutoDepthStencilFormat))
         return D3DERR_OUTOFVIDEOMEMORY;
+    m_damage.Reset(static_cast<int>(parameters.BackBufferWidth), static_cast<int>(parameters.BackBufferHeight));
     m_parameters = parameters;
     ApplyWindowMode(!parameters.Windowed);
     const bool immediate = parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;

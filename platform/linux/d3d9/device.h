@@ -1,15 +1,19 @@
 // IDirect3DDevice9 over one OpenGL 3.3 core context. The back buffer is the device window's own
 // framebuffer when that has its size and formats (Present swaps), else a framebuffer object that
-// Present scales into the device window (or only flushes for an offscreen device). Render and
-// sampler states are tracked here and put into GL just before a draw.
+// Present scales into the device window (or only flushes for an offscreen device); where the X server
+// takes shared memory, a back buffer of the window's size keeps a framebuffer object of its own and
+// Present sends only the parts that changed. Render and sampler states are tracked here and put into
+// GL just before a draw.
 #pragma once
 
 #include "d3d9/back_buffer.h"
+#include "d3d9/damage_tracker.h"
 #include "d3d9/egl_context.h"
 #include "backend/display_backend.h"
 #include "d3d9/present_pacer.h"
 #include "d3d9/render_state_block.h"
 #include "d3d9/shader_program.h"
+#include "d3d9/shm_presenter.h"
 #include "d3d9/vertex_stream.h"
 
 #include "ref_counted.h"
@@ -17,6 +21,7 @@
 #include <d3d9.h>
 
 #include <memory>
+#include <vector>
 
 namespace d3d9gl {
 
@@ -94,15 +99,26 @@ private:
     // that give the same pixels, and a swap effect that lets a swap discard it.
     bool WindowHoldsBackBuffer() const;
     void BindWindowBuffers();
+    // device_damage.cpp: whether a back buffer of the window's size can be shown through shared
+    // memory rather than by a swap (while frames change little of it, it then keeps a framebuffer of
+    // its own); shows what changed that way, false when it cannot.
+    bool ShowsThroughSharedMemory() const;
+    bool ShowDamage();
     // After a swap (or a reset): takes the window's size, and puts the back buffer into the window
     // when it can be there, else into a framebuffer of its own (with its picture when `keepPicture`).
     HRESULT PlaceBackBuffer(bool keepPicture);
     void RestoreDefaultStates();
     void BindTexture(CTexture* texture);
-    // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none.
+    // The part of the back buffer a Clear of `rect` (null: everything) touches, empty when none; with
+    // null, also the part a draw can touch.
     RECT ClearRegion(const D3DRECT* rect) const;
     // A back-buffer rectangle (y down) as GL's glScissor arguments.
     void ScissorToRect(const RECT& rect) const;
+    // device_damage.cpp: a Clear (scissor test on) whose rectangles cover the whole colour buffer, of
+    // which it clears only what does not already have the colour; false for any other Clear.
+    bool ClearWholeColourBuffer(DWORD count, const D3DRECT* rects, GLbitfield mask, D3DCOLOR color);
+    // Writes `color` into the rectangles (y down) whatever the render states say.
+    void FillRects(const std::vector<RECT>& rects, D3DCOLOR color);
     // Puts changed states into GL and binds what a draw needs.
     void PrepareDraw();
 
@@ -116,6 +132,13 @@ private:
     GLuint m_sampler = 0;
     std::unique_ptr<backend::FullScreenSurface> m_fullScreen;
     PresentPacer m_pacer;
+    std::unique_ptr<ShmPresenter> m_shmPresenter; // null where the window cannot be shown that way
+    DamageTracker m_damage;
+    struct FillVertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    std::vector<FillVertex> m_fillVertices; // kept so that a steady frame allocates nothing
     D3DPRESENT_PARAMETERS m_parameters{};
 
     RenderStateBlock m_renderStates{false};

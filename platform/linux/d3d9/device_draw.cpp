@@ -1,6 +1,7 @@
 // Drawing pretransformed vertices from user memory: one GL draw call per D3D draw.
 #include "d3d9/device.h"
 
+#include "d3d9/draw_bounds.h"
 #include "d3d9/draw_statistics.h"
 #include "d3d9/gl_render_states.h"
 #include "d3d9/texture.h"
@@ -78,6 +79,8 @@ HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
     m_stream.SetVertices(vertices, vertexCount, stride, layout);
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertexCount));
     CountGlDrawCall();
+    MarkDrawn(m_damage, ClearRegion(nullptr), mode,
+              DrawnVertices{static_cast<const uint8_t*>(vertices), stride, nullptr, false, vertexCount});
     return D3D_OK;
 }
 
@@ -109,6 +112,8 @@ HRESULT CDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexInd
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(offset), -static_cast<GLint>(minVertexIndex));
     CountGlDrawCall();
+    MarkDrawn(m_damage, ClearRegion(nullptr), mode,
+              DrawnVertices{static_cast<const uint8_t*>(vertices), stride, indices, wide, indexCount});
     return D3D_OK;
 }
 

@@ -2,6 +2,7 @@
 #include "d3d9/device.h"
 
 #include "d3d9/back_buffer_surface.h"
+#include "d3d9/present_statistics.h"
 #include "d3d9/presenter.h"
 
 namespace d3d9gl {
@@ -22,9 +23,18 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // A frame drawn in the window before it changed its size is kept and shown scaled.
     if (m_backBuffer.InWindow() && WindowSizeChanged() && !m_backBuffer.MoveToWindow(false, true))
         return D3DERR_OUTOFVIDEOMEMORY;
-    if (!m_backBuffer.InWindow())
-        ShowScaled();
-    const bool swapped = m_context->SwapBuffers();
+    bool swapped = true;
+    if (!ShowDamage()) {
+        const bool inWindow = m_backBuffer.InWindow();
+        if (!inWindow)
+            ShowScaled();
+        swapped = m_context->SwapBuffers();
+        CountPresentedPixels(static_cast<uint64_t>(m_presentedWidth) * static_cast<uint64_t>(m_presentedHeight));
+        m_damage.ForgetScreen();
+        if (inWindow)
+            m_damage.ForgetPicture(); // a swap need not keep the window's buffers
+    }
+    m_damage.EndFrame();
     const HRESULT placed = PlaceBackBuffer(true);
     m_pacer.WaitForPeriodEnd();
     if (FAILED(placed))
@@ -85,7 +95,8 @@ bool CDevice::WindowHoldsBackBuffer() const
     // that does not is only for the discarding swap effect.
     const bool swapEffect = m_parameters.SwapEffect == D3DSWAPEFFECT_DISCARD ||
                             (m_parameters.SwapEffect == D3DSWAPEFFECT_COPY && m_context->PreservesBuffers());
-    return m_context->HasWindow() && swapEffect && color && depthStencil && sameSize;
+    const bool sendsChanges = ShowsThroughSharedMemory() && m_damage.Sparse();
+    return m_context->HasWindow() && !sendsChanges && swapEffect && color && depthStencil && sameSize;
 }
 
 HRESULT CDevice::PlaceBackBuffer(bool keepPicture)

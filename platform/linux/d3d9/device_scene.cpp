@@ -82,12 +82,16 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     glClearDepth(z);
     glClearStencil(static_cast<GLint>(stencil));
     glEnable(GL_SCISSOR_TEST);
-    for (DWORD i = 0; i < (count > 0 ? count : 1); ++i) {
-        const RECT region = ClearRegion(count > 0 ? &rects[i] : nullptr);
-        if (IsEmpty(region))
-            continue;
-        ScissorToRect(region);
-        glClear(mask);
+    if (!ClearWholeColourBuffer(count, rects, mask, color)) {
+        for (DWORD i = 0; i < (count > 0 ? count : 1); ++i) {
+            const RECT region = ClearRegion(count > 0 ? &rects[i] : nullptr);
+            if (IsEmpty(region))
+                continue;
+            ScissorToRect(region);
+            glClear(mask);
+            if (mask & GL_COLOR_BUFFER_BIT)
+                m_damage.MarkWritten(region);
+        }
     }
     m_renderStatesDirty = true;
     m_rectsDirty = true;
