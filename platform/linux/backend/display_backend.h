@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backend/backend_choice.h"
+#include "backend/window_image.h"
 #include "backend/native_window.h"
 
 #include <windows.h>
@@ -102,6 +103,9 @@ public:
     // for the compositor inside the swap would freeze on a hidden surface).
     virtual bool PacesPresents() = 0;
     virtual std::unique_ptr<FullScreenSurface> FullScreen(HWND window) = 0;
+    // A shared-memory picture of the window for presents that send only what changed; null where the
+    // system or the window offers none (then the swap sends the frame).
+    virtual std::unique_ptr<WindowImage> SharedMemoryImage(HWND window) = 0;
 };
 
 // The chosen backend (X11 also when no display is there: it tells which one could not be opened).

@@ -1,6 +1,7 @@
 #include "backend/x11_backend.h"
 
 #include "backend/x11_full_screen_window.h"
+#include "backend/x11_shm_image.h"
 #include "win32/display_identity.h"
 #include "win32/x_display.h"
 #include "win32/x_event_translation.h"
@@ -163,6 +164,11 @@ bool X11Backend::PacesPresents() { return false; }
 std::unique_ptr<FullScreenSurface> X11Backend::FullScreen(HWND window)
 {
     return std::make_unique<FullScreenWindow>(xwin::XWindowOf(window));
+}
+
+std::unique_ptr<WindowImage> X11Backend::SharedMemoryImage(HWND window)
+{
+    return X11ShmImage::Create(xwin::XWindowOf(window));
 }
 
 } // namespace backend

@@ -40,6 +40,7 @@ public:
     void AfterSwap(HWND window) override;
     bool PacesPresents() override;
     std::unique_ptr<FullScreenSurface> FullScreen(HWND window) override;
+    std::unique_ptr<WindowImage> SharedMemoryImage(HWND window) override;
 };
 
 } // namespace backend

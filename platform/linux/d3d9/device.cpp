@@ -66,7 +66,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     if (!direct3d.Display().Start(DrawnPixels(window, *parameters)))
         return D3DERR_NOTAVAILABLE;
     // Its own connection waits for the server: made before the hold.
-    std::unique_ptr<ShmPresenter> shmPresenter = window ? ShmPresenter::Create(xwin::XWindowOf(window)) : nullptr;
+    std::unique_ptr<backend::WindowImage> image = window ? backend::TheBackend().SharedMemoryImage(window) : nullptr;
     std::optional<xwin::XServerGrab> windowHeld;
     if (window)
         windowHeld.emplace();
@@ -80,7 +80,8 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
-    created->m_shmPresenter = std::move(shmPresenter);
+    if (image)
+        created->m_imagePresenter = std::make_unique<ImagePresenter>(std::move(image));
     hr = created->m_program.IsValid() ? created->ApplyPresentationParameters(resolved) : D3DERR_DRIVERINTERNALERROR;
     if (FAILED(hr)) {
         created->Release();

@@ -13,7 +13,7 @@
 #include "d3d9/present_pacer.h"
 #include "d3d9/render_state_block.h"
 #include "d3d9/shader_program.h"
-#include "d3d9/shm_presenter.h"
+#include "d3d9/image_presenter.h"
 #include "d3d9/vertex_stream.h"
 
 #include "ref_counted.h"
@@ -132,7 +132,7 @@ private:
     GLuint m_sampler = 0;
     std::unique_ptr<backend::FullScreenSurface> m_fullScreen;
     PresentPacer m_pacer;
-    std::unique_ptr<ShmPresenter> m_shmPresenter; // null where the window cannot be shown that way
+    std::unique_ptr<ImagePresenter> m_imagePresenter; // null where the window cannot be shown that way
     DamageTracker m_damage;
     struct FillVertex {
         float x, y, z, rhw;

@@ -1,5 +1,5 @@
 // Presenting only what changed: the back buffer in a framebuffer of its own, its changed bands sent
-// to the window through shared memory (see shm_presenter.h and damage_tracker.h).
+// to the window through shared memory (see image_presenter.h and damage_tracker.h).
 #include "d3d9/device.h"
 
 #include "d3d9/fvf_layout.h"
@@ -12,7 +12,7 @@ bool CDevice::ShowsThroughSharedMemory() const
 {
     // Formats whose pixels GL reads back as they are, 8 bits a channel.
     const D3DFORMAT format = m_backBuffer.Format();
-    return m_shmPresenter && (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8);
+    return m_imagePresenter && (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8);
 }
 
 bool CDevice::ShowDamage()
@@ -23,9 +23,9 @@ bool CDevice::ShowDamage()
     m_context->SurfaceSize(&width, &height);
     if (width != static_cast<int>(m_backBuffer.Width()) || height != static_cast<int>(m_backBuffer.Height()))
         return false;
-    if (m_shmPresenter->TakeExposure())
+    if (m_imagePresenter->TakeExposure())
         m_damage.ForgetScreen();
-    return m_shmPresenter->Show(m_backBuffer.Framebuffer(), width, height, m_damage.TakeDamage());
+    return m_imagePresenter->Show(m_backBuffer.Framebuffer(), width, height, m_damage.TakeDamage());
 }
 
 bool CDevice::ClearWholeColourBuffer(DWORD count, const D3DRECT* rects, GLbitfield mask, D3DCOLOR color)

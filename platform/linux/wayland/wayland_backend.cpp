@@ -149,4 +149,7 @@ std::unique_ptr<backend::FullScreenSurface> WaylandBackend::FullScreen(HWND wind
     return std::make_unique<FullScreenLayer>(window);
 }
 
+// EGL on Wayland hands the compositor buffers, not pixels over a socket: swaps stay cheap.
+std::unique_ptr<backend::WindowImage> WaylandBackend::SharedMemoryImage(HWND) { return nullptr; }
+
 } // namespace wl

@@ -39,6 +39,7 @@ public:
     void AfterSwap(HWND window) override;
     bool PacesPresents() override;
     std::unique_ptr<backend::FullScreenSurface> FullScreen(HWND window) override;
+    std::unique_ptr<backend::WindowImage> SharedMemoryImage(HWND window) override;
 };
 
 } // namespace wl

@@ -1,6 +1,4 @@
-#include "d3d9/shm_presenter.h"
-
-#include "d3d9/present_statistics.h"
+#include "backend/x11_shm_image.h"
 
 #include "win32/x_display.h"
 
@@ -8,30 +6,20 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-
-namespace d3d9gl {
+namespace backend {
 
 namespace {
 
-// Pixels as GL reads them in B, G, R, A byte order: 0x00RRGGBB words, least significant byte first.
-bool TakesBgraWords(const Visual* visual, int depth)
+// Pixels of 0x00RRGGBB words, least significant byte first.
+bool TakesRgbWords(const Visual* visual, int depth)
 {
     return depth == 24 && visual->c_class == TrueColor && visual->red_mask == 0xff0000 &&
            visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
 }
 
-// Words of R, G, B, A bytes (least significant first) into words of B, G, R, A bytes.
-void SwapRedAndBlue(const uint32_t* __restrict source, uint32_t* __restrict target, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const uint32_t pixel = source[i];
-        target[i] = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
-    }
-}
-
 } // namespace
 
-std::unique_ptr<ShmPresenter> ShmPresenter::Create(::Window window)
+std::unique_ptr<X11ShmImage> X11ShmImage::Create(::Window window)
 {
     Display* shared = xwin::XDisplay();
     if (!shared || !XShmQueryExtension(shared))
@@ -39,7 +27,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(::Window window)
     xwin::XErrorTrap trap;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(shared, window, &attributes) || trap.Failed() ||
-        !TakesBgraWords(attributes.visual, attributes.depth))
+        !TakesRgbWords(attributes.visual, attributes.depth))
         return nullptr;
     Display* events = XOpenDisplay(DisplayString(shared));
     if (!events)
@@ -50,14 +38,14 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Create(::Window window)
         XCloseDisplay(events);
         return nullptr;
     }
-    std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(shared, events, window, attributes.visual));
+    std::unique_ptr<X11ShmImage> presenter(new X11ShmImage(shared, events, window, attributes.visual));
     // A server on another machine cannot attach this machine's memory: find out now.
     if (!presenter->CreateImage(attributes.width, attributes.height))
         return nullptr;
     return presenter;
 }
 
-ShmPresenter::ShmPresenter(Display* shared, Display* events, ::Window window, Visual* visual)
+X11ShmImage::X11ShmImage(Display* shared, Display* events, ::Window window, Visual* visual)
     : m_display(shared), m_events(events), m_window(window), m_visual(visual)
 {
     XGCValues values{};
@@ -65,7 +53,7 @@ ShmPresenter::ShmPresenter(Display* shared, Display* events, ::Window window, Vi
     m_gc = XCreateGC(m_display, m_window, GCGraphicsExposures, &values);
 }
 
-ShmPresenter::~ShmPresenter()
+X11ShmImage::~X11ShmImage()
 {
     // Nothing here waits for the server, which may be gone already (a device released at the
     // program's end), but closing the event connection: that is left as it is then. The server lets
@@ -82,13 +70,13 @@ ShmPresenter::~ShmPresenter()
         XCloseDisplay(m_events);
 }
 
-bool ShmPresenter::EventConnectionLost() const
+bool X11ShmImage::EventConnectionLost() const
 {
     pollfd connection{ConnectionNumber(m_events), POLLRDHUP, 0};
     return poll(&connection, 1, 0) != 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }
 
-bool ShmPresenter::CreateImage(int width, int height)
+bool X11ShmImage::CreateImage(int width, int height)
 {
     DestroyImage();
     if (width <= 0 || height <= 0)
@@ -129,7 +117,7 @@ bool ShmPresenter::CreateImage(int width, int height)
     return true;
 }
 
-void ShmPresenter::DestroyImage()
+void X11ShmImage::DestroyImage()
 {
     if (!m_image)
         return;
@@ -145,7 +133,7 @@ void ShmPresenter::DestroyImage()
     m_image = nullptr;
 }
 
-bool ShmPresenter::TakeExposure()
+bool X11ShmImage::TakeExposure()
 {
     bool exposed = false;
     while (XPending(m_events) > 0) {
@@ -156,45 +144,30 @@ bool ShmPresenter::TakeExposure()
     return exposed;
 }
 
-void ShmPresenter::WaitForServer()
+void X11ShmImage::WaitForServer()
 {
     if (m_sent)
         XSync(m_display, False);
     m_sent = false;
 }
 
-bool ShmPresenter::Show(GLuint source, int width, int height, const std::vector<RECT>& bands)
+bool X11ShmImage::Open(int width, int height)
 {
     WaitForServer();
-    if ((!m_image || m_image->width != width || m_image->height != height) && !CreateImage(width, height))
-        return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    for (const RECT& band : bands) {
-        CopyBand(band, height);
-        CountPresentedPixels(static_cast<uint64_t>(band.right - band.left) * static_cast<uint64_t>(band.bottom - band.top));
-        XShmPutImage(m_display, m_window, m_gc, m_image, band.left, band.top, band.left, band.top,
-                     static_cast<unsigned>(band.right - band.left), static_cast<unsigned>(band.bottom - band.top), False);
-    }
-    // Sent on the shared connection, as a swap is: its later requests see the picture. The image is
-    // written again only once the server has read it (the next show waits, if it still has to).
-    m_sent = !bands.empty();
-    return true;
+    return (m_image && m_image->width == width && m_image->height == height) || CreateImage(width, height);
 }
 
-void ShmPresenter::CopyBand(const RECT& band, int height)
+uint32_t* X11ShmImage::Row(int y)
 {
-    const int width = band.right - band.left, rows = band.bottom - band.top;
-    m_band.resize(static_cast<size_t>(width) * rows);
-    // Read as R, G, B, A, the order the driver keeps, which it copies without converting; red and
-    // blue change places on the way into the image.
-    glReadPixels(band.left, height - band.bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_band.data());
-    for (int row = 0; row < rows; ++row) {
-        char* target = m_image->data + static_cast<size_t>(band.top + row) * m_image->bytes_per_line + band.left * 4;
-        SwapRedAndBlue(m_band.data() + static_cast<size_t>(rows - 1 - row) * width, reinterpret_cast<uint32_t*>(target),
-                       width);
-    }
+    return reinterpret_cast<uint32_t*>(m_image->data + static_cast<size_t>(y) * m_image->bytes_per_line);
 }
 
-} // namespace d3d9gl
+void X11ShmImage::Show(const RECT& band)
+{
+    XShmPutImage(m_display, m_window, m_gc, m_image, band.left, band.top, band.left, band.top,
+                 static_cast<unsigned>(band.right - band.left), static_cast<unsigned>(band.bottom - band.top), False);
+    // Written again only once the server has read it (the next Open waits, if it still has to).
+    m_sent = true;
+}
+
+} // namespace backend
