@@ -63,8 +63,9 @@ std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& prog
     std::vector<HANDLE> processes;
     std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
-        outputs.push_back((m_dir / ("run-" + std::to_string(outputs.size()) + ".txt")).string());
-        const HANDLE output = CreateFileA(outputs.back().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        outputs.push_back(NextOutputPath().string());
+        const HANDLE output = CreateFileA(outputs.back().c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         std::string commandLine = "\"";
         commandLine += program.string();
@@ -109,7 +110,7 @@ std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& prog
     std::vector<pid_t> children;
     std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
-        outputs.push_back((m_dir / ("run-" + std::to_string(outputs.size()) + ".txt")).string());
+        outputs.push_back(NextOutputPath().string());
         std::vector<std::string> argumentTexts{program.string()};
         argumentTexts.insert(argumentTexts.end(), words.begin(), words.end());
         std::vector<char*> arguments;

@@ -222,9 +222,12 @@ bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseco
     return true;
 }
 
-double ProcessCpuSeconds(int pid)
+namespace {
+
+// The user and system time in a /proc stat file (a process's or a thread's).
+double StatCpuSeconds(const std::string& path)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty())
         return 0.0;
@@ -236,6 +239,15 @@ double ProcessCpuSeconds(int pid)
         if (i == 14 || i == 15)
             ticks += std::stoull(field);
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
+double ProcessCpuSeconds(int pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+double ThreadCpuSeconds(int pid, int tid)
+{
+    return StatCpuSeconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
 }
 
 double ChildProcess::CpuSeconds() const { return ProcessCpuSeconds(m_pid); }

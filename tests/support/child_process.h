@@ -31,6 +31,8 @@ struct ChildOptions {
 
 // The user and system time process `pid` has used so far, all its threads together (0 once it is gone).
 double ProcessCpuSeconds(int pid);
+// The same for thread `tid` of process `pid` alone.
+double ThreadCpuSeconds(int pid, int tid);
 
 // The lines of a child's output.
 std::vector<std::string> Lines(const std::string& text);

@@ -1,5 +1,6 @@
 // What the program carries for the system: the particle image (raw data 4, language neutral), the
-// name the screen-saver list shows (string 1), its manifest, its icon and its version.
+// name the screen-saver list shows (string 1), its manifest, its icon and its version; and a header
+// that is the same in every build of one tree.
 #include "scr_process.h"
 
 #include <sparkdrift_version.h>
@@ -180,6 +181,26 @@ TEST_F(ScrResourcesTest, VersionNamesTheProductAndItsVersion)
         ASSERT_TRUE(VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << field.name;
         EXPECT_EQ(std::string(text), field.expected) << field.name;
     }
+}
+
+// The linker writes no link time into the PE header (nor anything else that changes from one build
+// to the next), so that two builds of one tree give the same bytes.
+TEST(ScrImageTest, HeaderCarriesNoLinkTime)
+{
+    std::FILE* file = std::fopen(BuiltProgramPath().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<char> head(4096);
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    ASSERT_GE(head.size(), sizeof(IMAGE_DOS_HEADER));
+    IMAGE_DOS_HEADER dos;
+    std::memcpy(&dos, head.data(), sizeof dos);
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    ASSERT_LE(size_t(dos.e_lfanew) + sizeof(IMAGE_NT_HEADERS64), head.size());
+    IMAGE_NT_HEADERS64 nt;
+    std::memcpy(&nt, head.data() + dos.e_lfanew, sizeof nt);
+    ASSERT_EQ(nt.Signature, IMAGE_NT_SIGNATURE);
+    EXPECT_EQ(nt.FileHeader.TimeDateStamp, 0u);
 }
 
 } // namespace
