@@ -137,6 +137,39 @@ TEST_F(FilesTest, AnOpenFileTellsItsKindSizeAndFinalPath)
     EXPECT_EQ(GetFileAttributesA(finalPath) & FILE_ATTRIBUTE_DIRECTORY, 0u) << finalPath;
 }
 
+std::string FinalPathOf(HANDLE file)
+{
+    char path[1024];
+    const DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+// Windows refuses to move a file over one that is open; where the move is let through, the open file
+// still goes by the name it had (a save that looks up where a settings file lives must find it there
+// while another program replaces it). A name that merely ends as Linux marks a removed file's is kept.
+TEST_F(FilesTest, AnOpenFileKeepsItsNameWhenAnotherIsMovedOverIt)
+{
+    for (const char* name : {"replaced.ini", "replaced.ini (deleted)"}) {
+        const std::string path = m_folder.File(name), newer = m_folder.File("newer.ini");
+        CTempFolder::Write(path, "old");
+        const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(fs::path(FinalPathOf(file)).filename(), name) << "before the move";
+        CTempFolder::Write(newer, "new");
+        if (!MoveFileExA(newer.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << name;
+        }
+        const std::string finalPath = FinalPathOf(file);
+        CloseHandle(file);
+        EXPECT_EQ(fs::path(finalPath).filename(), name) << finalPath;
+        EXPECT_NE(GetFileAttributesA(finalPath.c_str()), INVALID_FILE_ATTRIBUTES) << finalPath;
+        std::error_code ignored;
+        fs::remove(newer, ignored);
+    }
+}
+
 TEST_F(FilesTest, ADeviceIsNoDiskFile)
 {
 #ifdef _WIN32

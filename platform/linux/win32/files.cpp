@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +67,22 @@ OpenResult OpenByDisposition(const char* name, int flags, DWORD creationDisposit
         return {fd, true};
     // A symbolic link to nothing: the file it names is created.
     return {open(name, flags | O_CREAT | truncate, 0666), false};
+}
+
+// The name the open file `fd` goes by, from what /proc/self/fd tells (`named`). When the file was
+// renamed over or deleted while open, the kernel gives the name it had and " (deleted)"; Windows never
+// lets a file that is open be replaced, and keeps a deleted one under its name until its last handle
+// closes, so that name is the file's own. A real name that ends so names the open file itself.
+std::string NameOfOpenFile(int fd, std::string named)
+{
+    constexpr std::string_view kRemovedMark = " (deleted)";
+    struct stat opened {}, found {};
+    if (!named.ends_with(kRemovedMark) || fstat(fd, &opened) != 0)
+        return named;
+    if (stat(named.c_str(), &found) == 0 && found.st_dev == opened.st_dev && found.st_ino == opened.st_ino)
+        return named;
+    named.resize(named.size() - kRemovedMark.size());
+    return named;
 }
 
 } // namespace
@@ -156,9 +173,9 @@ DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags
         SetLastError(ERROR_NOT_SUPPORTED);
         return 0;
     }
-    if (!path || static_cast<DWORD>(length) >= size)
-        return static_cast<DWORD>(length) + 1; // the size needed, terminator included
-    std::memcpy(path, target, static_cast<size_t>(length));
-    path[length] = '\0';
-    return static_cast<DWORD>(length);
+    const std::string name = NameOfOpenFile(fd, std::string(target, static_cast<size_t>(length)));
+    if (!path || name.size() >= size)
+        return static_cast<DWORD>(name.size()) + 1; // the size needed, terminator included
+    std::memcpy(path, name.c_str(), name.size() + 1);
+    return static_cast<DWORD>(name.size());
 }
