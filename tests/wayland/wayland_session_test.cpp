@@ -1,0 +1,73 @@
+// The test session itself, with plain clients: the outputs it promises, and the tools that drive it.
+#include "wayland_session.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using testsupport::WaylandSession;
+
+class WaylandSessionTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_session = new WaylandSession(); }
+    static void TearDownTestSuite()
+    {
+        delete s_session;
+        s_session = nullptr;
+    }
+    static WaylandSession* s_session;
+};
+
+WaylandSession* WaylandSessionTest::s_session = nullptr;
+
+TEST_F(WaylandSessionTest, TwoOutputsOfTheKnownSizeSideBySide)
+{
+    const std::vector<testsupport::WaylandOutput> outputs = s_session->Outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_EQ(outputs[i].x, static_cast<int>(i) * WaylandSession::kOutputWidth);
+        EXPECT_EQ(outputs[i].y, 0);
+        EXPECT_EQ(outputs[i].width, WaylandSession::kOutputWidth);
+        EXPECT_EQ(outputs[i].height, WaylandSession::kOutputHeight);
+    }
+}
+
+// With no client, each output shows sway's empty grey desktop, whole (but for the pointer, which
+// may sit on either).
+TEST_F(WaylandSessionTest, ScreenshotsShowTheEmptyDesktopOfEachOutput)
+{
+    for (const testsupport::WaylandOutput& output : s_session->Outputs()) {
+        const ScreenImage shot = s_session->Screenshot(output.name);
+        ASSERT_EQ(shot.width, WaylandSession::kOutputWidth) << output.name;
+        ASSERT_EQ(shot.height, WaylandSession::kOutputHeight) << output.name;
+        constexpr int kPointerPixels = 32 * 32;
+        EXPECT_GE(shot.CountLit(0, 0, shot.width, shot.height, 40), shot.width * shot.height - kPointerPixels) << output.name;
+        EXPECT_LE(shot.CountLit(0, 0, shot.width, shot.height, 80), kPointerPixels) << output.name;
+    }
+}
+
+TEST_F(WaylandSessionTest, KeysAndThePointerReachTheCompositor)
+{
+    EXPECT_NO_THROW(s_session->PressKey("a"));
+    EXPECT_NO_THROW(s_session->Click(1500, 300));
+    const testsupport::JsonValue seats = testsupport::JsonValue::Parse(s_session->Message({"-t", "get_seats"}));
+    ASSERT_EQ(seats.Items().size(), 1u);
+    EXPECT_EQ(seats.Items()[0]["capabilities"].Integer() & 1, 1) << "the seat offers no pointer";
+}
+
+// Clients run as the session's user, without the X display, in folders of theirs.
+TEST_F(WaylandSessionTest, ClientsRunAsTheSessionUserWithoutX)
+{
+    const testsupport::ChildResult result =
+        s_session->Run({"sh", "-c", "id -u; echo \"${DISPLAY-unset}\"; stat -c '%u %a' \"$XDG_RUNTIME_DIR\" \"$HOME\""});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string uid = std::to_string(s_session->Uid());
+    EXPECT_EQ(result.OutLines(), (std::vector<std::string>{uid, "unset", uid + " 700", uid + " 700"}));
+    if (geteuid() == 0) {
+        EXPECT_NE(s_session->Uid(), 0u);
+    }
+}
+
+} // namespace
