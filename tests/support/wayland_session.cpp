@@ -24,7 +24,15 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 20s;
 constexpr int kPointerCapability = 1; // wl_seat's capability bit
 
-bool Poll(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+bool IsSocket(const fs::path& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -35,14 +43,6 @@ bool Poll(const std::function<bool()>& condition, std::chrono::milliseconds time
         std::this_thread::sleep_for(10ms);
     }
 }
-
-bool IsSocket(const fs::path& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-} // namespace
 
 WaylandSession::WaylandSession(int outputs)
     : m_home(m_folder.File("home")), m_config(m_home + "/.config"), m_runtime(m_folder.File("runtime")),
@@ -122,7 +122,7 @@ void WaylandSession::WriteConfiguration(int outputs) const
 // IPC socket once it is up.
 void WaylandSession::WaitForSockets(std::chrono::milliseconds timeout)
 {
-    const bool found = Poll(
+    const bool found = WaitUntil(
         [&] {
             if (!m_compositor->Running())
                 return false;
@@ -146,7 +146,7 @@ void WaylandSession::WaitForSockets(std::chrono::milliseconds timeout)
 
 void WaylandSession::WaitForOutputs(size_t count, std::chrono::milliseconds timeout) const
 {
-    if (!Poll([&] { return Outputs().size() >= count; }, timeout))
+    if (!WaitUntil([&] { return Outputs().size() >= count; }, timeout))
         throw std::runtime_error("sway has " + std::to_string(Outputs().size()) + " outputs, not " +
                                  std::to_string(count) + ":\n" + CompositorLog());
 }
@@ -158,7 +158,7 @@ void WaylandSession::AddPointerDevice()
     std::vector<std::string> command = Launcher();
     command.push_back(WAYLAND_POINTER_DEVICE);
     m_pointerDevice = std::make_unique<ChildProcess>(command, options);
-    const bool ready = m_pointerDevice->WaitForOutput("ready", kStartTimeout) && Poll(
+    const bool ready = m_pointerDevice->WaitForOutput("ready", kStartTimeout) && WaitUntil(
         [&] {
             const JsonValue seats = JsonValue::Parse(Message({"-t", "get_seats"}));
             for (const JsonValue& seat : seats.Items())
@@ -193,6 +193,7 @@ std::unique_ptr<ChildProcess> WaylandSession::Start(const std::vector<std::strin
 {
     ChildOptions options;
     options.environment = ClientEnvironment();
+    options.ownProcessGroup = true; // what it starts in turn ends with it (swayidle's commands)
     for (const auto& [name, value] : environment)
         options.environment[name] = value;
     std::vector<std::string> words = Launcher();

@@ -15,6 +15,7 @@
 #include "wayland_json.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ private:
     std::unique_ptr<ChildProcess> m_compositor;
     std::unique_ptr<ChildProcess> m_pointerDevice;
 };
+
+// Checks `condition` every 10 ms until it holds (true) or `timeout` has passed (false).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 // Reads a PNG file (8-bit RGB or RGBA) as 0xRRGGBB pixels; an empty image when it cannot.
 ScreenImage ReadPngImage(const std::string& path);

@@ -1,0 +1,96 @@
+// The saver (/s) on a Wayland-only desktop: the animation on the first output, black on the second,
+// the pointer hidden; a key or a left click ends it, the pointer moving does not; F1 shows the
+// settings dialog over it, whose OK saves.
+#include "wayland_saver_fixture.h"
+
+namespace waylandtest {
+namespace {
+
+// Layout positions of the dialog's controls on the first output: the back buffer has the output's
+// size, and the dialog sits at (20, 20) in it.
+constexpr int kCountSliderX = 150, kCountSliderY = 120;
+constexpr int kOkX = 100, kButtonY = 220;
+// The button row: three 80 x 20 faces, lit when the dialog shows.
+constexpr Box kButtonRow{60, 210, 260, 20};
+
+class WaylandFullScreenTest : public WaylandSaverTest {
+protected:
+    // The saver once it shows its animation; null (and a failure) when it does not.
+    std::unique_ptr<e2e::SaverProcess> StartSaver()
+    {
+        auto saver = Start({"/s"});
+        if (ShowsParticlesOfEveryPrimary(*saver, FirstOutput()))
+            return saver;
+        ADD_FAILURE() << "no glowing particles of every primary on " << FirstOutput() << ": " << saver->Errors();
+        return nullptr;
+    }
+    int ButtonRowLit() const
+    {
+        const ScreenImage shot = Shot(FirstOutput());
+        return shot.CountLit(kButtonRow.x, kButtonRow.y, kButtonRow.x + kButtonRow.width,
+                             kButtonRow.y + kButtonRow.height, 20);
+    }
+    bool OverlayShown() const
+    {
+        return testsupport::WaitUntil([&] { return ButtonRowLit() > 1500; }, kChangeTimeout);
+    }
+    bool OverlayHidden() const
+    {
+        return testsupport::WaitUntil([&] { return ButtonRowLit() < 1500; }, kChangeTimeout);
+    }
+};
+
+TEST_F(WaylandFullScreenTest, GlowingParticlesOfEveryPrimaryOnTheFirstOutputBlackOnTheSecond)
+{
+    auto saver = StartSaver();
+    ASSERT_TRUE(saver);
+    EXPECT_TRUE(ShowsBlack(SecondOutput())) << "the second output is not black";
+    Session().PressKey("a");
+    EXPECT_EQ(ExitCodeWithin(*saver), 0) << saver->Errors();
+    // The desktop shows again: the surfaces went with the program.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return CountLit(Shot(SecondOutput()), 40) > 700000; }, kChangeTimeout));
+}
+
+TEST_F(WaylandFullScreenTest, ThePointerMovingDoesNotEndItAndIsHiddenOverTheSurfaces)
+{
+    auto saver = StartSaver();
+    ASSERT_TRUE(saver);
+    const std::vector<testsupport::WaylandOutput> outputs = Session().Outputs();
+    Session().MovePointer(outputs[0].x + 300, 200);
+    Session().MovePointer(outputs[0].x + 700, 500);
+    Session().MovePointer(outputs[1].x + 500, 400); // over the black surface of the second output
+    StillRunsAfter(*saver, 1s);
+    EXPECT_TRUE(ShowsBlack(outputs[1].name)) << "the pointer shows over the second output";
+    Session().PressKey("space");
+    EXPECT_EQ(ExitCodeWithin(*saver), 0) << saver->Errors();
+}
+
+TEST_F(WaylandFullScreenTest, ALeftClickEndsIt)
+{
+    auto saver = StartSaver();
+    ASSERT_TRUE(saver);
+    Session().Click(500, 400);
+    EXPECT_EQ(ExitCodeWithin(*saver), 0) << saver->Errors();
+}
+
+TEST_F(WaylandFullScreenTest, F1ShowsTheDialogWhoseOkSavesAndKeysWaitOneSecond)
+{
+    auto saver = StartSaver();
+    ASSERT_TRUE(saver);
+    EXPECT_LT(ButtonRowLit(), 1500) << "the dialog shows before F1";
+    Session().PressKey("F1");
+    ASSERT_TRUE(OverlayShown()) << saver->Errors();
+    Session().Click(kCountSliderX, kCountSliderY);
+    Session().PressKey("Home");
+    Session().Click(kOkX, kButtonY);
+    ASSERT_TRUE(WaitForSettingsWith("Size=")) << "OK wrote nothing: " << saver->Errors();
+    EXPECT_NE(m_install.ReadSettings()->find("Count=6\n"), std::string::npos) << *m_install.ReadSettings();
+    EXPECT_TRUE(OverlayHidden());
+    Session().PressKey("a"); // within the second after OK
+    StillRunsAfter(*saver, 1200ms);
+    Session().PressKey("a");
+    EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0) << saver->Errors();
+}
+
+} // namespace
+} // namespace waylandtest
