@@ -3,6 +3,7 @@
 #include "wayland_saver_fixture.h"
 
 #include "case_name.h"
+#include "sanitizer_build.h"
 
 namespace waylandtest {
 namespace {
@@ -102,13 +103,16 @@ TEST(WaylandCompositorLossTest, TheSaverEndsWithinASecondWithItsOwnCodeAndOneLin
     ASSERT_TRUE(saver.Running()) << saver.Errors();
     session.KillCompositor();
     const auto killed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !saver.Errors().empty(); }, 1s))
+        << "said nothing a second after the compositor went";
+    // The line is the program's last act; the sanitizer build's leak check at exit takes a while.
     const std::optional<int> exitCode = saver.WaitForExit(10s);
     ASSERT_TRUE(exitCode.has_value()) << "still running 10 s after the compositor went";
-    // The line is the program's last act; freeing a process's memory may take longer on a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, 2s);
+    if (!kAddressSanitizer) {
+        EXPECT_LT(std::chrono::steady_clock::now() - killed, 2s);
+    }
     EXPECT_EQ(*exitCode, kDisplayLostExitCode) << saver.Errors();
     const std::string said = saver.Errors();
-    EXPECT_FALSE(said.empty());
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line: " << said;
 }
 

@@ -53,8 +53,8 @@ bool WaylandSaverTest::ShowsParticlesOfEveryPrimary(testsupport::ChildProcess& s
             if ((ended = !saver.Running()))
                 return true;
             const ScreenImage shot = Shot(output);
-            // Black around the particles: the empty desktop's grey is gone.
-            const bool black = CountLit(shot, 40) < shot.width * shot.height / 4;
+            // Black around the particles: most pixels are, the empty desktop's grey is gone.
+            const bool black = CountLit(shot, 8) < shot.width * shot.height / 2;
             return black && CountDominated(shot, 0) > 100 && CountDominated(shot, 1) > 100 &&
                    CountDominated(shot, 2) > 100;
         },
