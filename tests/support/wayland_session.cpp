@@ -257,8 +257,11 @@ void WaylandSession::PressKey(const std::string& key) const
         throw std::runtime_error("wtype -k " + key + " failed: " + result.err);
 }
 
+// From one pixel to the right, as a real mouse arrives: a surface newly under the pointer gets its
+// enter and then a motion to the point.
 void WaylandSession::MovePointer(int x, int y) const
 {
+    Message({"seat", "-", "cursor", "set", std::to_string(x + 1), std::to_string(y)});
     Message({"seat", "-", "cursor", "set", std::to_string(x), std::to_string(y)});
 }
 

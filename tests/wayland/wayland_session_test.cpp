@@ -48,13 +48,23 @@ TEST_F(WaylandSessionTest, ScreenshotsShowTheEmptyDesktopOfEachOutput)
     }
 }
 
-TEST_F(WaylandSessionTest, KeysAndThePointerReachTheCompositor)
+TEST_F(WaylandSessionTest, KeysReachTheCompositor) { EXPECT_NO_THROW(s_session->PressKey("a")); }
+
+// swaynag, sway's own layer-shell client, ends on a click on its close button (the X at the right
+// end of its bar at the top of the output).
+TEST_F(WaylandSessionTest, ClicksReachALayerShellClient)
 {
-    EXPECT_NO_THROW(s_session->PressKey("a"));
-    EXPECT_NO_THROW(s_session->Click(1500, 300));
-    const testsupport::JsonValue seats = testsupport::JsonValue::Parse(s_session->Message({"-t", "get_seats"}));
-    ASSERT_EQ(seats.Items().size(), 1u);
-    EXPECT_EQ(seats.Items()[0]["capabilities"].Integer() & 1, 1) << "the seat offers no pointer";
+    const testsupport::WaylandOutput first = s_session->Outputs().at(0);
+    auto bar = s_session->Start({"swaynag", "-o", first.name, "-m", "a click on X ends this"});
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const ScreenImage shot = s_session->Screenshot(first.name);
+            return shot.At(first.width - 12, 14) == 0xffffff; // the X, drawn
+        },
+        std::chrono::seconds(10)))
+        << bar->Errors();
+    s_session->Click(first.x + first.width - 12, 15);
+    EXPECT_TRUE(bar->WaitForExit(std::chrono::seconds(5)).has_value()) << "the click did not reach swaynag";
 }
 
 // Clients run as the session's user, without the X display, in folders of theirs.
