@@ -40,20 +40,17 @@ long long DrawnPixels(HWND window, const D3DPRESENT_PARAMETERS& p)
 {
     long long shown = 0;
     if (!p.Windowed) {
-        const RECT output = xwin::PrimaryOutputRect();
+        const RECT output = backend::TheBackend().PrimaryOutputRect();
         shown = static_cast<long long>(output.right - output.left) * (output.bottom - output.top);
-    } else if (window && xwin::XDisplay()) {
-        xwin::XErrorTrap trap;
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(xwin::XDisplay(), xwin::XWindowOf(window), &attributes) && !trap.Failed())
-            shown = static_cast<long long>(attributes.width) * attributes.height;
+    } else if (int width = 0, height = 0; window && backend::TheBackend().WindowSize(window, &width, &height)) {
+        shown = static_cast<long long>(width) * height;
     }
     return std::max(shown, static_cast<long long>(p.BackBufferWidth) * p.BackBufferHeight);
 }
 
 EglContext* CreateContext(EglDisplay& display, HWND window, const D3DPRESENT_PARAMETERS& parameters)
 {
-    return window ? EglContext::CreateForWindow(display, xwin::XWindowOf(window), WindowBuffersFor(parameters))
+    return window ? EglContext::CreateForWindow(display, window, WindowBuffersFor(parameters))
                   : EglContext::CreateOffscreen(display);
 }
 
@@ -71,7 +68,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     std::optional<xwin::XServerGrab> windowHeld;
     if (window)
         windowHeld.emplace();
-    if (window && !xwin::XWindowExists(xwin::XWindowOf(window)))
+    if (window && !backend::TheBackend().WindowExists(window))
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS resolved = *parameters;
     HRESULT hr = ResolvePresentationParameters(&resolved, TargetOf(direct3d, window));
@@ -103,7 +100,7 @@ CDevice::CDevice(CDirect3D9& direct3d, HWND window, std::unique_ptr<EglContext> 
     // The window's buffers got its size when the context became current.
     m_context->SurfaceSize(&m_presentedWidth, &m_presentedHeight);
     if (m_window)
-        m_fullScreen = std::make_unique<FullScreenWindow>(xwin::XWindowOf(m_window));
+        m_fullScreen = backend::TheBackend().FullScreen(m_window);
 }
 
 CDevice::~CDevice()
@@ -196,7 +193,7 @@ void CDevice::ApplyWindowMode(bool fullScreen)
         return;
     if (fullScreen) {
         m_fullScreen->Enter();
-        const RECT output = xwin::PrimaryOutputRect();
+        const RECT output = backend::TheBackend().PrimaryOutputRect();
         UpdateScaledPicture(output.right - output.left, output.bottom - output.top);
     } else {
         m_fullScreen->Leave();

@@ -6,7 +6,7 @@
 
 #include "d3d9/back_buffer.h"
 #include "d3d9/egl_context.h"
-#include "d3d9/full_screen_window.h"
+#include "backend/display_backend.h"
 #include "d3d9/present_pacer.h"
 #include "d3d9/render_state_block.h"
 #include "d3d9/shader_program.h"
@@ -114,7 +114,7 @@ private:
     ShaderProgram m_program;
     VertexStream m_stream;
     GLuint m_sampler = 0;
-    std::unique_ptr<FullScreenWindow> m_fullScreen;
+    std::unique_ptr<backend::FullScreenSurface> m_fullScreen;
     PresentPacer m_pacer;
     D3DPRESENT_PARAMETERS m_parameters{};
 

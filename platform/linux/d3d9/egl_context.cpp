@@ -1,12 +1,12 @@
 #include "d3d9/egl_context.h"
 
-#include "win32/x_display.h"
+#include "backend/display_backend.h"
 
 namespace d3d9gl {
 
-EglContext::EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, ::Window window,
+EglContext::EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, HWND window,
                        BufferSizes windowBuffers, bool preserved)
-    : m_display(display), m_context(context), m_surface(surface), m_window(window), m_hasWindow(window != None),
+    : m_display(display), m_context(context), m_surface(surface), m_window(window), m_hasWindow(window != nullptr),
       m_windowBuffers(windowBuffers), m_preserved(preserved)
 {
 }
@@ -28,23 +28,23 @@ EglContext* EglContext::CreateOffscreen(EglDisplay& display)
             return nullptr;
         }
     }
-    return new EglContext(display, context, surface, None);
+    return new EglContext(display, context, surface, nullptr);
 }
 
-EglContext* EglContext::CreateForWindow(EglDisplay& display, ::Window window, const BufferSizes& wanted)
+EglContext* EglContext::CreateForWindow(EglDisplay& display, HWND window, const BufferSizes& wanted)
 {
-    Display* x = xwin::XDisplay();
-    XWindowAttributes attributes;
-    if (!x || !display.OnX11() || !XGetWindowAttributes(x, window, &attributes))
+    backend::DisplayBackend& system = backend::TheBackend();
+    unsigned long visual = 0;
+    if (!display.OnWindowSystem() || !system.NativeVisual(window, &visual))
         return nullptr;
-    EGLConfig config = display.WindowConfig(XVisualIDFromVisual(attributes.visual), wanted);
+    EGLConfig config = display.WindowConfig(visual, wanted);
     if (!config)
         return nullptr;
     EGLContext context = display.CreateCoreContext(config);
     if (context == EGL_NO_CONTEXT)
         return nullptr;
-    ::Window native = window;
-    EGLSurface surface = eglCreatePlatformWindowSurfaceEXT(display.Handle(), config, &native, nullptr);
+    void* native = system.EglNativeWindow(window);
+    EGLSurface surface = native ? eglCreatePlatformWindowSurfaceEXT(display.Handle(), config, native, nullptr) : EGL_NO_SURFACE;
     if (surface == EGL_NO_SURFACE) {
         eglDestroyContext(display.Handle(), context);
         return nullptr;
@@ -75,30 +75,30 @@ void EglContext::SurfaceSize(int* width, int* height) const
 {
     *width = 0;
     *height = 0;
-    Display* x = xwin::XDisplay();
-    if (!m_hasWindow || !x)
-        return;
-    // Asked of the X server: EGL goes on telling the last size it knew of a window that is gone.
-    xwin::XErrorTrap trap;
-    ::Window root = 0;
-    int left = 0, top = 0;
-    unsigned w = 0, h = 0, border = 0, depth = 0;
-    const Status status = XGetGeometry(x, m_window, &root, &left, &top, &w, &h, &border, &depth);
-    if (trap.Failed() || status == 0)
-        return;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
+    if (m_hasWindow && !backend::TheBackend().WindowSize(m_window, width, height))
+        *width = *height = 0;
 }
 
 void EglContext::SetSwapInterval(int interval)
 {
+    m_swapInterval = interval;
     if (m_hasWindow && MakeCurrent())
-        eglSwapInterval(m_display.Handle(), interval);
+        eglSwapInterval(m_display.Handle(), backend::TheBackend().PacesPresents() ? 0 : interval);
 }
 
+// A window that shows nothing yet takes no frame: the swap is skipped, as an unmapped X window's
+// frame is never seen either.
 bool EglContext::SwapBuffers()
 {
-    return m_hasWindow && eglSwapBuffers(m_display.Handle(), m_surface) == EGL_TRUE;
+    backend::DisplayBackend& system = backend::TheBackend();
+    if (!m_hasWindow)
+        return false;
+    if (!system.BeforeSwap(m_window))
+        return true;
+    const bool swapped = eglSwapBuffers(m_display.Handle(), m_surface) == EGL_TRUE;
+    if (m_swapInterval > 0)
+        system.AfterSwap(m_window);
+    return swapped;
 }
 
 } // namespace d3d9gl

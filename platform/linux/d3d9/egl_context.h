@@ -1,8 +1,10 @@
-// One device's OpenGL 3.3 core context and its EGL surface: a window surface on an X window, or no
+// One device's OpenGL 3.3 core context and its EGL surface: a window surface on a window, or no
 // surface at all (surfaceless, else a 1x1 pbuffer) for offscreen devices.
 #pragma once
 
 #include "d3d9/egl_display.h"
+
+#include <windows.h>
 
 namespace d3d9gl {
 
@@ -12,7 +14,7 @@ public:
     static EglContext* CreateOffscreen(EglDisplay& display);
     // A window surface with the wanted buffers when the window's visual has them; its buffers keep
     // their contents over a swap when the driver can.
-    static EglContext* CreateForWindow(EglDisplay& display, ::Window window, const BufferSizes& wanted);
+    static EglContext* CreateForWindow(EglDisplay& display, HWND window, const BufferSizes& wanted);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
@@ -30,16 +32,17 @@ public:
     bool SwapBuffers();
 
 private:
-    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, ::Window window,
+    EglContext(EglDisplay& display, EGLContext context, EGLSurface surface, HWND window,
                BufferSizes windowBuffers = {}, bool preserved = false);
 
     EglDisplay& m_display;
     EGLContext m_context;
     EGLSurface m_surface;
-    ::Window m_window;
+    HWND m_window;
     bool m_hasWindow;
     BufferSizes m_windowBuffers;
     bool m_preserved;
+    int m_swapInterval = 1;
 };
 
 } // namespace d3d9gl

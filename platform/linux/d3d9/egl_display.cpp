@@ -3,10 +3,11 @@
 #include "d3d9/driver_limits.h"
 #include "d3d9/rasteriser_threads.h"
 
-#include "win32/x_display.h"
+#include "backend/display_backend.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,16 +45,17 @@ bool HasExtension(const char* list, const char* name)
 
 } // namespace
 
-EglDisplay::EglDisplay(EGLDisplay display, bool onX11, bool started)
-    : m_display(display), m_onX11(onX11), m_started(started)
+EglDisplay::EglDisplay(EGLDisplay display, bool onWindowSystem, bool started)
+    : m_display(display), m_onWindowSystem(onWindowSystem), m_started(started)
 {
     if (started)
         m_surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 }
 
-// On X the probe runs on a display of its own (Mesa's surfaceless platform, rasterising on the
-// calling thread), which stays initialised so that the driver stays loaded; the X display starts
-// with the first device, when the size it draws is known. Without that platform, or without X, one
+// On a display system the probe runs on a display of its own (Mesa's surfaceless platform,
+// rasterising on the calling thread), which stays initialised so that the driver stays loaded; the
+// system's display starts with the first device, when the size it draws is known. Without that
+// platform, or without a display system, one
 // display probes and draws, started at once with the driver's own thread count. Limits that leave
 // the driver too little room (driver_limits.h) are said once on standard error, and there is none.
 EglDisplay* EglDisplay::CreateShared()
@@ -65,30 +67,32 @@ EglDisplay* EglDisplay::CreateShared()
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_EXT_platform_base"))
         return nullptr;
-    Display* x = xwin::XDisplay();
-    if (x) {
-        const EGLDisplay onX = eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, x, nullptr);
+    backend::DisplayBackend& system = backend::TheBackend();
+    void* native = system.Connected() ? system.EglNativeDisplay() : nullptr;
+    const EGLenum platform = system.EglPlatform();
+    if (native) {
+        const EGLDisplay onSystem = eglGetPlatformDisplayEXT(platform, native, nullptr);
         EGLDisplay probe = EGL_NO_DISPLAY;
         {
             const RasteriserThreadsScope noThreads(0);
             probe = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
         }
-        if (onX != EGL_NO_DISPLAY && probe != EGL_NO_DISPLAY) {
+        if (onSystem != EGL_NO_DISPLAY && probe != EGL_NO_DISPLAY) {
             EglDisplay probed(probe, false, true);
             if (!probed.ProbeCoreContext())
                 return nullptr;
-            EglDisplay* display = new EglDisplay(onX, true, false);
+            EglDisplay* display = new EglDisplay(onSystem, true, false);
             display->m_maxTextureSize = probed.m_maxTextureSize;
             return display;
         }
     }
-    EGLDisplay display = x ? InitialisedDisplay(EGL_PLATFORM_X11_KHR, x) : EGL_NO_DISPLAY;
-    const bool onX11 = display != EGL_NO_DISPLAY;
-    if (!onX11)
+    EGLDisplay display = native ? InitialisedDisplay(platform, native) : EGL_NO_DISPLAY;
+    const bool onSystem = display != EGL_NO_DISPLAY;
+    if (!onSystem)
         display = InitialisedDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY)
         return nullptr;
-    EglDisplay* created = new EglDisplay(display, onX11, true);
+    EglDisplay* created = new EglDisplay(display, onSystem, true);
     if (!created->ProbeCoreContext()) {
         delete created;
         return nullptr;
@@ -156,9 +160,9 @@ EGLConfig EglDisplay::OffscreenConfig() const
     return config;
 }
 
-EGLConfig EglDisplay::WindowConfig(VisualID visual, const BufferSizes& wanted) const
+EGLConfig EglDisplay::WindowConfig(unsigned long visual, const BufferSizes& wanted) const
 {
-    if (!m_onX11)
+    if (!m_onWindowSystem)
         return nullptr;
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
@@ -167,9 +171,13 @@ EGLConfig EglDisplay::WindowConfig(VisualID visual, const BufferSizes& wanted) c
         return nullptr;
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
     eglChooseConfig(m_display, attributes, configs.data(), count, &count);
+    if (visual == 0)
+        std::stable_sort(configs.begin(), configs.end(), [this](EGLConfig a, EGLConfig b) {
+            return ConfigAttribute(a, EGL_ALPHA_SIZE) == 0 && ConfigAttribute(b, EGL_ALPHA_SIZE) != 0;
+        });
     EGLConfig ofVisual = nullptr;
     for (EGLConfig config : configs) {
-        if (static_cast<VisualID>(ConfigAttribute(config, EGL_NATIVE_VISUAL_ID)) != visual)
+        if (visual != 0 && static_cast<unsigned long>(ConfigAttribute(config, EGL_NATIVE_VISUAL_ID)) != visual)
             continue;
         if (SizesOf(config) == wanted)
             return config;

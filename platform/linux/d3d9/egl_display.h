@@ -1,10 +1,8 @@
-// The process's one EGL display: on the shared X connection when there is one, else Mesa's
-// surfaceless platform, so that offscreen devices work without any X server.
+// The process's one EGL display: on the display system's shared connection (X11 or Wayland) when
+// there is one, else Mesa's surfaceless platform, so that offscreen devices work without any display.
 #pragma once
 
 #include <epoxy/egl.h>
-
-#include <X11/Xlib.h>
 
 namespace d3d9gl {
 
@@ -19,23 +17,24 @@ struct BufferSizes {
 class EglDisplay {
 public:
     // Made and probed on first use and kept for the life of the process; null when EGL cannot start
-    // or cannot make an OpenGL 3.3 core context. On X the display is started only by Start.
+    // or cannot make an OpenGL 3.3 core context. On a display system it is started only by Start.
     static EglDisplay* Shared();
     // Starts the driver (once: later calls only tell whether it runs), its rasteriser threads chosen
     // for drawing `pixels` pixels (see rasteriser_threads.h). Configs, contexts and surfaces need it.
     bool Start(long long pixels);
 
     EGLDisplay Handle() const { return m_display; }
-    // True when window surfaces on X windows can be made.
-    bool OnX11() const { return m_onX11; }
+    // True when window surfaces on the display system's windows can be made.
+    bool OnWindowSystem() const { return m_onWindowSystem; }
     bool SupportsSurfacelessContexts() const { return m_surfaceless; }
     int MaxTextureSize() const { return m_maxTextureSize; }
 
     // A config for offscreen rendering (pbuffer capable).
     EGLConfig OffscreenConfig() const;
     // The window-capable config whose native visual is `visual` (one with the wanted buffers when
-    // there is), else any window config; null when there is none.
-    EGLConfig WindowConfig(VisualID visual, const BufferSizes& wanted) const;
+    // there is), else any window config; null when there is none. Visual 0 takes any visual, the
+    // opaque configs first (a compositor shows the alpha of a config that has it).
+    EGLConfig WindowConfig(unsigned long visual, const BufferSizes& wanted) const;
     // One attribute of a config (0 when EGL does not tell).
     EGLint ConfigAttribute(EGLConfig config, EGLint attribute) const;
     BufferSizes SizesOf(EGLConfig config) const;
@@ -45,12 +44,12 @@ public:
 
 private:
     // `started`: the display is initialised.
-    EglDisplay(EGLDisplay display, bool onX11, bool started);
+    EglDisplay(EGLDisplay display, bool onWindowSystem, bool started);
     static EglDisplay* CreateShared();
     bool ProbeCoreContext();
 
     EGLDisplay m_display;
-    bool m_onX11;
+    bool m_onWindowSystem;
     bool m_surfaceless = false;
     bool m_started = false;
     int m_maxTextureSize = 0;

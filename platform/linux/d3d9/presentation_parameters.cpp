@@ -1,6 +1,6 @@
 #include "d3d9/presentation_parameters.h"
 
-#include "win32/x_display.h"
+#include "backend/display_backend.h"
 
 namespace d3d9gl {
 
@@ -8,12 +8,11 @@ namespace {
 
 bool WindowClientSize(HWND window, UINT* width, UINT* height)
 {
-    Display* display = xwin::XDisplay();
-    XWindowAttributes attributes;
-    if (!display || !XGetWindowAttributes(display, xwin::XWindowOf(window), &attributes))
+    int w = 0, h = 0;
+    if (!backend::TheBackend().WindowSize(window, &w, &h))
         return false;
-    *width = static_cast<UINT>(attributes.width);
-    *height = static_cast<UINT>(attributes.height);
+    *width = static_cast<UINT>(w);
+    *height = static_cast<UINT>(h);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The program's main(): calls WinMain with the arguments after the program name joined by single
 // blanks (leading blanks removed), the program's module handle and SW_SHOWNORMAL. The process ends
-// at once when its X display goes away (win32/x_display.h).
-#include "win32/x_display.h"
+// at once when its display goes away (backend/connection_loss.h).
+#include "backend/display_backend.h"
 
 #include <windows.h>
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
 {
     RestoreTerminationSignals();
     IgnoreBrokenPipes();
-    xwin::EndProcessWhenDisplayIsLost();
+    backend::TheBackend().EndProcessWhenLost();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -1,6 +1,9 @@
 // Cursors, the pointer position and its confinement, and the stock brush.
 #include "win32/cursor_state.h"
 
+#include "backend/backend_choice.h"
+#include "wayland/wayland_input.h"
+
 #include "win32/input_ownership.h"
 #include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
@@ -79,8 +82,19 @@ HWND WindowCovering(const RECT& rect)
 
 namespace win32 {
 
+bool CursorShownOver(HWND window)
+{
+    const WindowState* state = FindOurWindow(window);
+    const HCURSOR cursor = g_cursorSet ? g_currentCursor : state ? state->windowClass.cursor : nullptr;
+    return g_showCount >= 0 && cursor;
+}
+
 void ApplyCursor(::Window window)
 {
+    if (backend::OnWayland()) {
+        wl::ApplyCursor(xwin::HwndOf(window), CursorShownOver(xwin::HwndOf(window)));
+        return;
+    }
     Display* display = xwin::XDisplay();
     const WindowState* state = FindOurWindow(window);
     if (!display || !state)

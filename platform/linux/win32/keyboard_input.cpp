@@ -67,6 +67,35 @@ void SetUpKeyboard(Display* display)
 
 // lParam: repeat count 1, scan code (bits 16-23), extended key (24), Alt held (29), key already
 // down (30), released (31).
+void PostKeyMessage(HWND window, const KeyEvent& key)
+{
+    const KeySym keysym = IsKeypadKeysym(key.composed) ? key.composed : key.unshifted;
+    const UINT virtualKey = VirtualKeyFromKeysym(keysym);
+    if (!virtualKey)
+        return;
+    const bool wasDown = IsKeyDown(virtualKey);
+    const UINT sided = SidedVirtualKeyFromKeysym(keysym);
+    SetKeyDown(sided ? sided : virtualKey, key.down);
+    const WindowState* state = FindOurWindow(window);
+    if (!state || !state->enabled)
+        return;
+    const bool alt = key.altHeld || virtualKey == VK_MENU;
+    const bool system = alt || virtualKey == VK_F1 + 9 /* F10 */;
+    const UINT message = key.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lParam = 1 | (static_cast<LPARAM>((key.keycode - 8) & 0xFF) << 16);
+    if (IsExtendedKeysym(keysym))
+        lParam |= kExtendedBit;
+    if (alt)
+        lParam |= LPARAM(KF_ALTDOWN) << 16;
+    if (wasDown || !key.down)
+        lParam |= kPreviousStateBit;
+    if (!key.down)
+        lParam |= kReleasedBit;
+    PostInputMessage(window, message, virtualKey, lParam);
+    if (key.down)
+        RememberText(window, message, virtualKey, lParam, key.text);
+}
+
 void TranslateKeyEvent(XKeyEvent& event)
 {
     const bool down = event.type == KeyPress;
@@ -75,33 +104,9 @@ void TranslateKeyEvent(XKeyEvent& event)
     char text[32];
     KeySym composed = NoSymbol;
     const int length = XLookupString(&event, text, sizeof text, &composed, nullptr);
-    const KeySym unshifted = XLookupKeysym(&event, 0);
-    const KeySym keysym = IsKeypadKeysym(composed) ? composed : unshifted;
-    const UINT virtualKey = VirtualKeyFromKeysym(keysym);
-    if (!virtualKey)
-        return;
-    const bool wasDown = IsKeyDown(virtualKey);
-    const UINT sided = SidedVirtualKeyFromKeysym(keysym);
-    SetKeyDown(sided ? sided : virtualKey, down);
-    const WindowState* state = FindOurWindow(event.window);
-    if (!state || !state->enabled)
-        return;
-    const bool alt = (event.state & Mod1Mask) || virtualKey == VK_MENU;
-    const bool system = alt || virtualKey == VK_F1 + 9 /* F10 */;
-    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM lParam = 1 | (static_cast<LPARAM>((event.keycode - 8) & 0xFF) << 16);
-    if (IsExtendedKeysym(keysym))
-        lParam |= kExtendedBit;
-    if (alt)
-        lParam |= LPARAM(KF_ALTDOWN) << 16;
-    if (wasDown || !down)
-        lParam |= kPreviousStateBit;
-    if (!down)
-        lParam |= kReleasedBit;
-    const HWND window = xwin::HwndOf(event.window);
-    PostInputMessage(window, message, virtualKey, lParam);
-    if (down && length > 0)
-        RememberText(window, message, virtualKey, lParam, std::string(text, static_cast<size_t>(length)));
+    KeyEvent key{down, composed, XLookupKeysym(&event, 0), event.keycode, (event.state & Mod1Mask) != 0,
+                 length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string()};
+    PostKeyMessage(xwin::HwndOf(event.window), key);
 }
 
 std::string TakeKeyDownText(const MSG& msg)

@@ -14,6 +14,21 @@ void SetUpKeyboard(Display* display);
 
 void TranslateKeyEvent(XKeyEvent& event);
 
+// One key going down or up, as any display system tells it: its keysyms with the modifiers in force
+// and at the first level (the X keysym values, which xkbcommon shares), its X keycode (evdev code
+// plus 8) and the characters it types.
+struct KeyEvent {
+    bool down;
+    KeySym composed;
+    KeySym unshifted;
+    unsigned keycode;
+    bool altHeld;
+    std::string text;
+};
+
+// The key message of `key` for our window (none for a window that is disabled or not ours).
+void PostKeyMessage(HWND window, const KeyEvent& key);
+
 // The characters that the key-down message `msg` typed (once: a second call gives nothing).
 std::string TakeKeyDownText(const MSG& msg);
 

@@ -1,9 +1,8 @@
 #include "win32/message_queue.h"
 
+#include "backend/display_backend.h"
 #include "win32/keyboard_input.h"
 #include "win32/window_registry.h"
-#include "win32/x_display.h"
-#include "win32/x_event_translation.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -139,8 +138,7 @@ bool QueueHolds(DWORD wakeMask)
         return true;
     if ((wakeMask & QS_PAINT) && AnyPaintPending())
         return true;
-    Display* display = xwin::XDisplay();
-    return display && XEventsQueued(display, QueuedAfterFlush) > 0;
+    return backend::TheBackend().EventsWaiting();
 }
 
 int64_t NowNanoseconds()
@@ -165,7 +163,7 @@ bool WaitForQueueInput(DWORD milliseconds, DWORD wakeMask)
 {
     constexpr int64_t kNanosecondsPerSecond = 1000000000;
     const int64_t deadline = NowNanoseconds() + int64_t{milliseconds} * 1000000;
-    Display* display = xwin::XDisplay();
+    const int displayFd = backend::TheBackend().EventFd();
     for (;;) {
         if (QueueHolds(wakeMask))
             return true;
@@ -179,7 +177,7 @@ bool WaitForQueueInput(DWORD milliseconds, DWORD wakeMask)
                        static_cast<long>(remaining % kNanosecondsPerSecond)};
             limit = &timeout;
         }
-        pollfd fds[2] = {{WakeFd(), POLLIN, 0}, {display ? ConnectionNumber(display) : -1, POLLIN, 0}};
+        pollfd fds[2] = {{WakeFd(), POLLIN, 0}, {displayFd, POLLIN, 0}};
         if (ppoll(fds, 2, limit, nullptr) < 0 && errno != EINTR)
             return false;
         if (fds[0].revents & POLLIN)
@@ -195,7 +193,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
 {
     if (!msg)
         return FALSE;
-    TranslatePendingXEvents();
+    backend::TheBackend().TranslatePendingEvents();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     return TakeFrom(g_posted, msg, window, filterMin, filterMax, remove) ||
            TakeFrom(g_input, msg, window, filterMin, filterMax, remove) ||

@@ -4,7 +4,7 @@
 // (one desktop), so each X display has its own: copies on two displays never see each other. The
 // lock belongs to the open file, so it dies with the process and a killed program never blocks the
 // next.
-#include "win32/display_identity.h"
+#include "backend/display_backend.h"
 #include "win32/kernel_handles.h"
 #include "win32/private_folder.h"
 
@@ -21,11 +21,12 @@
 
 namespace {
 
-// "name@display", '/' made harmless; the display as win32/display_identity.h names it.
+// "name@display", '/' made harmless; the display as the backend names it (win32/display_identity.h
+// for X, "wayland:SOCKET" on Wayland).
 std::string LockFileName(const std::string& name)
 {
     std::string file = "sparkdrift-mutex-" + name;
-    if (const std::string display = win32::CanonicalDisplayName(std::getenv("DISPLAY")); !display.empty())
+    if (const std::string display = backend::TheBackend().LockName(); !display.empty())
         file += "@" + display;
     for (char& c : file)
         if (c == '/' || c == '\\')

@@ -1,9 +1,9 @@
 // System metrics: the primary output's size.
-#include "win32/x_display.h"
+#include "backend/display_backend.h"
 
 int GetSystemMetrics(int index)
 {
-    const RECT primary = xwin::PrimaryOutputRect();
+    const RECT primary = backend::TheBackend().PrimaryOutputRect();
     switch (index) {
     case SM_CXSCREEN:
         return primary.right - primary.left;

@@ -1,5 +1,8 @@
 // Window procedure, user data, styles, title, parent, visibility of our windows, and what can be
 // asked of a foreign window.
+#include "backend/backend_choice.h"
+#include "wayland/wayland_globals.h"
+#include "wayland/wayland_surfaces.h"
 #include "win32/foreground_and_topmost.h"
 #include "win32/window_manager_hints.h"
 #include "win32/window_registry.h"
@@ -99,9 +102,15 @@ BOOL IsWindow(HWND window)
     return window && xwin::XDrawableWindowExists(xwin::XWindowOf(window));
 }
 
-// Null without a display, which standard error names then.
+// Null without a display, which standard error names then. Wayland has no desktop window (no window
+// of another program at all): null as well, with ERROR_NOT_SUPPORTED and a line that says so.
 HWND GetDesktopWindow()
 {
+    if (backend::OnWayland()) {
+        wl::ReportNoForeignWindows();
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
     const ::Window root = xwin::RootXWindow();
     if (root == None)
         xwin::ReportMissingDisplay();
@@ -111,6 +120,8 @@ HWND GetDesktopWindow()
 // Viewable in X terms: mapped, and so are all its ancestors.
 BOOL IsWindowVisible(HWND window)
 {
+    if (backend::OnWayland())
+        return wl::IsShown(window);
     Display* display = xwin::XDisplay();
     if (!display || !window)
         return FALSE;
@@ -126,7 +137,7 @@ BOOL ShowWindow(HWND window, int command)
 {
     WindowState* state = FindOurWindow(window);
     Display* display = xwin::XDisplay();
-    if (!state || !display) {
+    if (!state || (!display && !backend::OnWayland())) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -138,6 +149,10 @@ BOOL ShowWindow(HWND window, int command)
     if (!state)
         return wasVisible;
     state->style = show ? (state->style | WS_VISIBLE) : (state->style & ~WS_VISIBLE);
+    if (!display) {
+        wl::ShowSurfaceWindow(window, show); // the compositor decides on focus, size and state
+        return wasVisible;
+    }
     xwin::XErrorTrap trap;
     if (!show) {
         XUnmapWindow(display, state->xid);
@@ -166,6 +181,10 @@ BOOL SetWindowTextA(HWND window, LPCSTR text)
     }
     state->title = text ? text : "";
     Display* display = xwin::XDisplay();
+    if (!display) {
+        wl::SetSurfaceTitle(window, state->title);
+        return TRUE;
+    }
     xwin::XErrorTrap trap;
     XStoreName(display, state->xid, state->title.c_str());
     XChangeProperty(display, state->xid, xwin::XAtom("_NET_WM_NAME"), xwin::XAtom("UTF8_STRING"), 8,

@@ -5,6 +5,8 @@
 // CreateWindowExA and SetWindowPos are client sizes. Positions are the frame's top-left
 // corner (the window manager places the frame there, ICCCM north-west gravity). WM_SIZE and WM_MOVE
 // follow from the X server's ConfigureNotify, so they arrive when the queue is read next.
+#include "backend/backend_choice.h"
+#include "wayland/wayland_surfaces.h"
 #include "win32/foreground_and_topmost.h"
 #include "win32/window_manager_hints.h"
 #include "win32/window_registry.h"
@@ -24,8 +26,20 @@ struct RootGeometry {
     unsigned border;
 };
 
+// On Wayland a window's place is the compositor's secret: every window is at the origin.
+bool QuerySurfaceGeometry(HWND window, RootGeometry& geometry)
+{
+    int width = 0, height = 0;
+    if (!wl::SurfaceSize(window, &width, &height))
+        return false;
+    geometry = RootGeometry{0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0};
+    return true;
+}
+
 bool QueryGeometry(HWND window, RootGeometry& geometry)
 {
+    if (backend::OnWayland())
+        return QuerySurfaceGeometry(window, geometry);
     Display* display = xwin::XDisplay();
     if (!display || !window)
         return false;
@@ -43,6 +57,8 @@ bool QueryGeometry(HWND window, RootGeometry& geometry)
 
 bool TranslatePoint(HWND from, HWND to, LPPOINT point)
 {
+    if (backend::OnWayland())
+        return point && (!from || FindOurWindow(from)) && (!to || FindOurWindow(to));
     Display* display = xwin::XDisplay();
     if (!display || !point)
         return false;
@@ -98,7 +114,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect)
     const WindowState* state = FindOurWindow(window);
     const LONG border = static_cast<LONG>(geometry.border);
     RECT frame{border, border, border, border};
-    if (state && !state->isChild)
+    if (state && !state->isChild && !backend::OnWayland())
         frame = FrameExtents(state->xid);
     *rect = RECT{geometry.rootX - frame.left, geometry.rootY - frame.top,
                  geometry.rootX + static_cast<LONG>(geometry.width) + frame.right,
@@ -111,8 +127,30 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD, BOOL)
     return rect != nullptr;
 }
 
+namespace {
+
+// A surface takes only a new size (its place and stacking are the compositor's).
+BOOL SetSurfaceWindowPos(HWND window, int cx, int cy, UINT flags)
+{
+    if (!FindOurWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!(flags & SWP_NOSIZE))
+        wl::ResizeSurfaceWindow(window, std::max(cx, 1), std::max(cy, 1));
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(window, SW_SHOW);
+    else if (flags & SWP_HIDEWINDOW)
+        ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
+    if (backend::OnWayland())
+        return SetSurfaceWindowPos(window, cx, cy, flags);
     WindowState* state = FindOurWindow(window);
     Display* display = xwin::XDisplay();
     if (!state || !display) {

@@ -1,6 +1,8 @@
 // CreateWindowExA, DestroyWindow and the default window procedure.
 #include "win32/window_lifecycle.h"
 
+#include "backend/display_backend.h"
+#include "wayland/wayland_surfaces.h"
 #include "win32/cursor_state.h"
 #include "win32/input_ownership.h"
 #include "win32/keyboard_input.h"
@@ -149,6 +151,47 @@ void ForgetWithChildren(HWND window)
     ForgetOurWindow(window);
 }
 
+// An X window for the new window (checks and errors as CreateWindowExA tells them); None on failure.
+::Window CreateXWindowFor(const Placement& placement, const WindowClass& windowClass, bool isChild, HWND parent)
+{
+    Display* display = xwin::XDisplay();
+    if (!display) {
+        xwin::ReportMissingDisplay();
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return None;
+    }
+    SetUpKeyboard(display);
+    if ((isChild || parent) && !xwin::XWindowExists(xwin::XWindowOf(parent))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return None;
+    }
+    const ::Window xParent = isChild ? xwin::XWindowOf(parent) : xwin::RootXWindow();
+    const ::Window xid = CreateXWindow(display, xParent, placement, windowClass);
+    if (xid == None)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return xid;
+}
+
+// A surface of the compositor's: top-level windows only (there are no foreign windows to be a
+// child of), owned by one of ours at most.
+::Window CreateWaylandWindowFor(const Placement& placement, const char* title, bool isChild, HWND parent)
+{
+    if (!backend::TheBackend().Connected()) {
+        backend::TheBackend().ReportMissingDisplay();
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return None;
+    }
+    if (isChild || (parent && !FindOurWindow(parent))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return None;
+    }
+    const HWND window = wl::CreateSurfaceWindow(static_cast<int>(placement.width), static_cast<int>(placement.height),
+                                                title ? title : "");
+    if (!window)
+        SetLastError(ERROR_NOT_SUPPORTED);
+    return xwin::XWindowOf(window);
+}
+
 } // namespace
 
 void HandleWindowDestroyedByX(::Window window)
@@ -168,7 +211,8 @@ using namespace win32;
 
 // A child window (WS_CHILD) goes into any X window, ours or foreign; a parent of 0 or one that is no
 // window fails with ERROR_INVALID_WINDOW_HANDLE. Without a display the call fails with
-// ERROR_NOT_SUPPORTED, and standard error tells which display could not be opened.
+// ERROR_NOT_SUPPORTED, and standard error tells which display could not be opened. On Wayland every
+// window is a top-level surface of ours.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
@@ -177,25 +221,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    Display* display = xwin::XDisplay();
-    if (!display) {
-        xwin::ReportMissingDisplay();
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
-    }
-    SetUpKeyboard(display);
     const bool isChild = (style & WS_CHILD) != 0;
-    if ((isChild || parent) && !xwin::XWindowExists(xwin::XWindowOf(parent))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
     const Placement placement = PlacementOf(x, y, width, height);
-    const ::Window xParent = isChild ? xwin::XWindowOf(parent) : xwin::RootXWindow();
-    const ::Window xid = CreateXWindow(display, xParent, placement, *windowClass);
-    if (xid == None) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const bool onWayland = backend::OnWayland();
+    const ::Window xid = onWayland ? CreateWaylandWindowFor(placement, windowName, isChild, parent)
+                                   : CreateXWindowFor(placement, *windowClass, isChild, parent);
+    if (xid == None)
         return nullptr;
-    }
+    Display* display = xwin::XDisplay();
     auto created = std::make_unique<WindowState>();
     created->xid = xid;
     created->windowClass = *windowClass;
@@ -207,10 +240,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     created->enabled = (style & WS_DISABLED) == 0;
     created->title = windowName ? windowName : "";
     WindowState& state = AddOurWindow(std::move(created));
-    if (isChild)
+    if (!onWayland && isChild)
         SetTitleProperties(display, xid, state.title.c_str()); // child windows are named too, as on Windows
-    else
-        PrepareTopLevel(display, state, placement);
+    else if (!onWayland)
+        PrepareTopLevel(display, state, placement); // a surface gets its title with its role
     ApplyCursor(xid);
     const HWND window = xwin::HwndOf(xid);
     SendCreationMessages(window, state, placement, param, instance, menu);
@@ -239,6 +272,7 @@ BOOL DestroyWindow(HWND window)
         XDestroyWindow(display, xwin::XWindowOf(window));
         trap.Failed();
     }
+    wl::DestroySurfaceWindow(window);
     ForgetWithChildren(window);
     return TRUE;
 }

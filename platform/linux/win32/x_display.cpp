@@ -1,5 +1,8 @@
 #include "win32/x_display.h"
 
+#include "backend/backend_choice.h"
+#include "backend/connection_loss.h"
+
 #include <X11/Xatom.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
@@ -9,11 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <unordered_map>
-
-#include <poll.h>
-#include <unistd.h>
 
 namespace xwin {
 
@@ -53,51 +52,29 @@ std::string& RequestedDisplayName()
 std::atomic<bool> g_endWhenLost{false};
 Display* g_openedDisplay = nullptr;
 
-// The first thread to get here ends the process; any other waits for that, so the line is whole.
-[[noreturn]] void EndForLostDisplay()
+std::string LossLine()
 {
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true)) {
-        for (;;)
-            pause();
-    }
-    const std::string line = std::string(program_invocation_short_name) + ": the connection to the X display \"" +
-                             RequestedDisplayName() + "\" was lost (its X server ended or the session closed); "
-                             "start the program again once the display is back\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-    _exit(kDisplayLostExitCode);
+    return std::string(program_invocation_short_name) + ": the connection to the X display \"" +
+           RequestedDisplayName() + "\" was lost (its X server ended or the session closed); "
+           "start the program again once the display is back\n";
 }
 
 int OnFatalIoError(Display*)
 {
-    EndForLostDisplay();
-}
-
-// Waits, without using the processor, until the server closes the connection `fd`.
-void WatchConnection(int fd)
-{
-    std::thread([fd] {
-        pollfd connection{fd, POLLRDHUP, 0};
-        for (;;) {
-            const int ready = poll(&connection, 1, -1);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready < 0 || (connection.revents & POLLNVAL))
-                return; // closed by this process: nothing is lost
-            if (connection.revents & (POLLRDHUP | POLLHUP | POLLERR))
-                EndForLostDisplay();
-        }
-    }).detach();
+    backend::EndForLostConnection(LossLine());
 }
 
 void ArmDisplayLoss(Display* display)
 {
     XSetIOErrorHandler(OnFatalIoError);
-    WatchConnection(ConnectionNumber(display));
+    backend::WatchConnectionForLoss(ConnectionNumber(display), LossLine);
 }
 
+// None when the process runs on Wayland: every X path then finds no display.
 Display* OpenDisplay()
 {
+    if (backend::OnWayland())
+        return nullptr;
     const char* name = getenv("DISPLAY");
     RequestedDisplayName() = name ? name : "";
     Display* display = XOpenDisplay(nullptr);

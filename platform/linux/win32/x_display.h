@@ -16,11 +16,8 @@ Display* XDisplay();
 // which display that was ($DISPLAY, or that it is not set) and what to do.
 void ReportMissingDisplay();
 
-// The program's exit code when its X display goes away (the server ends, the connection breaks): one
-// of its own, after the framework's failure codes 2 to 10 (platform/dxut/error_display.cpp).
-constexpr int kDisplayLostExitCode = 11;
 // From now on the process ends at once when its X display goes away, with one line on standard error
-// and kDisplayLostExitCode, whatever the program or the GL driver is doing then (a thread watches the
+// and backend::kDisplayLostExitCode, whatever the program or the GL driver is doing then (a thread watches the
 // connection; Xlib's own fatal-error path leads to the same end). For the program's main(): a test
 // program's server goes away at the program's end.
 void EndProcessWhenDisplayIsLost();

@@ -4,22 +4,24 @@
 // mode is never changed.
 #pragma once
 
+#include "backend/display_backend.h"
+
 #include <X11/Xlib.h>
 
-namespace d3d9gl {
+namespace backend {
 
-class FullScreenWindow {
+class FullScreenWindow final : public FullScreenSurface {
 public:
     explicit FullScreenWindow(::Window window) : m_window(window) {}
 
-    bool IsActive() const { return m_active; }
+    bool IsActive() const override { return m_active; }
     // Covers the primary output, raised, mapped and with the keyboard focus. While active: follows the
     // outputs' current layout.
-    void Enter();
+    void Enter() override;
     // The outputs changed (a mode switch, an output added or moved) since the window was laid out.
-    bool LayoutChanged() const;
+    bool LayoutChanged() const override;
     // Gives the window back its frame, place and size.
-    void Leave();
+    void Leave() override;
 
 private:
     void FollowOutputs();
@@ -34,4 +36,4 @@ private:
     unsigned m_savedHeight = 0;
 };
 
-} // namespace d3d9gl
+} // namespace backend

@@ -1,4 +1,4 @@
-#include "d3d9/full_screen_window.h"
+#include "backend/x11_full_screen_window.h"
 
 #include "win32/output_covers.h"
 #include "win32/window_manager_hints.h"
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace d3d9gl {
+namespace backend {
 
 namespace {
 
@@ -132,4 +132,4 @@ void FullScreenWindow::Leave()
     XSync(display, False);
 }
 
-} // namespace d3d9gl
+} // namespace backend

@@ -1,0 +1,32 @@
+// The display backend on a Wayland compositor (see backend/display_backend.h).
+#pragma once
+
+#include "backend/display_backend.h"
+
+namespace wl {
+
+class WaylandBackend final : public backend::DisplayBackend {
+public:
+    bool Connected() override;
+    void ReportMissingDisplay() override;
+    void EndProcessWhenLost() override;
+    std::string LockName() override;
+    int EventFd() override;
+    bool EventsWaiting() override;
+    void TranslatePendingEvents() override;
+    RECT PrimaryOutputRect() override;
+    std::vector<backend::OutputMode> PrimaryOutputModes() override;
+    bool CurrentPrimaryOutputMode(backend::OutputMode* mode) override;
+    unsigned EglPlatform() override;
+    void* EglNativeDisplay() override;
+    bool WindowExists(HWND window) override;
+    bool WindowSize(HWND window, int* width, int* height) override;
+    bool NativeVisual(HWND window, unsigned long* visual) override;
+    void* EglNativeWindow(HWND window) override;
+    bool BeforeSwap(HWND window) override;
+    void AfterSwap(HWND window) override;
+    bool PacesPresents() override;
+    std::unique_ptr<backend::FullScreenSurface> FullScreen(HWND window) override;
+};
+
+} // namespace wl

@@ -1,0 +1,453 @@
+#include "wayland/wayland_input.h"
+
+#include "wayland/wayland_globals.h"
+#include "wayland/wayland_surfaces.h"
+#include "win32/cursor_state.h"
+#include "win32/input_ownership.h"
+#include "win32/key_state.h"
+#include "win32/keyboard_input.h"
+#include "win32/message_queue.h"
+#include "win32/scaled_picture.h"
+#include "win32/window_registry.h"
+
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <linux/input-event-codes.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace wl {
+
+namespace {
+
+constexpr uint32_t kDoubleClickMilliseconds = 500;
+constexpr int kDoubleClickDistance = 4;
+constexpr int kCursorSize = 24;
+
+struct PointerState {
+    wl_pointer* pointer = nullptr;
+    wl_surface* surface = nullptr; // under the pointer
+    uint32_t enterSerial = 0;
+    HWND window = nullptr;
+    bool onCover = false;
+    POINT position{0, 0}; // client pixels of `window`
+    WPARAM buttons = 0;   // MK_ flags held
+    bool cursorVisible = true;
+    // The last press, for double clicks.
+    UINT lastMessage = 0;
+    uint32_t lastTime = 0;
+    POINT lastPosition{0, 0};
+};
+
+struct KeyboardState {
+    wl_keyboard* keyboard = nullptr;
+    xkb_context* context = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* state = nullptr;
+    HWND window = nullptr; // with the keyboard focus
+    int repeatRate = 25;   // per second; 0: no repeat
+    int repeatDelay = 600; // milliseconds
+    uint32_t repeatKey = 0;
+    int timer = -1;
+    std::optional<HWND> focusGained; // focus changes to tell
+    bool focusLost = false;
+};
+
+PointerState g_pointer;
+KeyboardState g_keyboard;
+
+WPARAM ModifierFlags()
+{
+    WPARAM flags = 0;
+    if (win32::IsKeyDown(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (win32::IsKeyDown(VK_CONTROL))
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+bool TargetEnabled(HWND window)
+{
+    const win32::WindowState* state = win32::FindOurWindow(window);
+    return state && state->enabled;
+}
+
+LPARAM ClientPosition()
+{
+    const POINT point = win32::ClientToPicture(g_pointer.window, g_pointer.position);
+    return MAKELPARAM(point.x, point.y);
+}
+
+// --- the cursor ---
+
+wl_surface* CursorSurface(wl_buffer** buffer, int* hotX, int* hotY)
+{
+    static wl_cursor_theme* theme = nullptr;
+    static wl_surface* surface = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        Globals* globals = Connection();
+        const char* size = std::getenv("XCURSOR_SIZE");
+        theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), size ? std::atoi(size) : kCursorSize, globals->shm);
+        if (theme)
+            surface = wl_compositor_create_surface(globals->compositor);
+    }
+    wl_cursor* cursor = theme ? wl_cursor_theme_get_cursor(theme, "left_ptr") : nullptr;
+    if (!cursor || cursor->image_count == 0)
+        return nullptr;
+    wl_cursor_image* image = cursor->images[0];
+    *buffer = wl_cursor_image_get_buffer(image);
+    *hotX = static_cast<int>(image->hotspot_x);
+    *hotY = static_cast<int>(image->hotspot_y);
+    return surface;
+}
+
+// Hidden: no cursor surface at all. Shown: the theme's arrow (without a theme, what the compositor
+// showed before stays).
+void SetPointerCursor()
+{
+    if (!g_pointer.pointer || !g_pointer.surface)
+        return;
+    if (!g_pointer.cursorVisible) {
+        wl_pointer_set_cursor(g_pointer.pointer, g_pointer.enterSerial, nullptr, 0, 0);
+        return;
+    }
+    wl_buffer* buffer = nullptr;
+    int hotX = 0, hotY = 0;
+    if (wl_surface* cursor = CursorSurface(&buffer, &hotX, &hotY)) {
+        wl_surface_attach(cursor, buffer, 0, 0);
+        wl_surface_damage(cursor, 0, 0, INT32_MAX, INT32_MAX);
+        wl_surface_commit(cursor);
+        wl_pointer_set_cursor(g_pointer.pointer, g_pointer.enterSerial, cursor, hotX, hotY);
+    }
+}
+
+// --- the pointer ---
+
+void OnPointerEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
+{
+    bool onCover = false;
+    g_pointer.window = WindowOfSurface(surface, &onCover);
+    g_pointer.surface = surface;
+    g_pointer.enterSerial = serial;
+    g_pointer.onCover = onCover;
+    const int scale = ScaleOf(g_pointer.window);
+    g_pointer.position = onCover ? POINT{0, 0} : POINT{wl_fixed_to_int(x) * scale, wl_fixed_to_int(y) * scale};
+    if (g_pointer.window) {
+        const win32::WindowState* state = win32::FindOurWindow(g_pointer.window);
+        g_pointer.cursorVisible = !state || win32::CursorShownOver(g_pointer.window);
+        SetPointerCursor();
+    }
+}
+
+void OnPointerLeave(void*, wl_pointer*, uint32_t, wl_surface* surface)
+{
+    if (g_pointer.surface == surface) {
+        g_pointer.surface = nullptr;
+        g_pointer.window = nullptr;
+    }
+}
+
+// Over a cover, the pointer's place on the covered-for window is not known: it moves nothing there.
+void OnPointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
+{
+    if (!g_pointer.window || g_pointer.onCover)
+        return;
+    const int scale = ScaleOf(g_pointer.window);
+    g_pointer.position = POINT{wl_fixed_to_int(x) * scale, wl_fixed_to_int(y) * scale};
+    win32::NotePointerPosition(win32::RootToPicture(g_pointer.position));
+    if (TargetEnabled(g_pointer.window))
+        win32::PostInputMessage(g_pointer.window, WM_MOUSEMOVE, g_pointer.buttons | ModifierFlags(), ClientPosition());
+}
+
+struct ButtonMessages {
+    uint32_t code;
+    UINT down;
+    UINT up;
+    UINT doubleClick;
+    UINT virtualKey;
+    WPARAM flag;
+};
+
+constexpr ButtonMessages kButtons[] = {
+    {BTN_LEFT, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, VK_LBUTTON, MK_LBUTTON},
+    {BTN_MIDDLE, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, VK_MBUTTON, MK_MBUTTON},
+    {BTN_RIGHT, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, VK_RBUTTON, MK_RBUTTON},
+};
+
+bool IsDoubleClick(UINT down, uint32_t time)
+{
+    const win32::WindowState* state = win32::FindOurWindow(g_pointer.window);
+    if (!state || !(state->windowClass.style & CS_DBLCLKS))
+        return false;
+    const bool isDouble = g_pointer.lastMessage == down && time - g_pointer.lastTime < kDoubleClickMilliseconds &&
+                          std::abs(g_pointer.position.x - g_pointer.lastPosition.x) <= kDoubleClickDistance &&
+                          std::abs(g_pointer.position.y - g_pointer.lastPosition.y) <= kDoubleClickDistance;
+    g_pointer.lastMessage = isDouble ? 0 : down;
+    g_pointer.lastTime = time;
+    g_pointer.lastPosition = g_pointer.position;
+    return isDouble;
+}
+
+void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t time, uint32_t code, uint32_t buttonState)
+{
+    for (const ButtonMessages& button : kButtons) {
+        if (button.code != code)
+            continue;
+        const bool down = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
+        win32::SetKeyDown(button.virtualKey, down);
+        g_pointer.buttons = down ? (g_pointer.buttons | button.flag) : (g_pointer.buttons & ~button.flag);
+        if (!g_pointer.window || !TargetEnabled(g_pointer.window))
+            return;
+        const UINT message = !down ? button.up : IsDoubleClick(button.down, time) ? button.doubleClick : button.down;
+        win32::PostInputMessage(g_pointer.window, message, g_pointer.buttons | ModifierFlags(), ClientPosition());
+        return;
+    }
+}
+
+void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value)
+{
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || !g_pointer.window || !TargetEnabled(g_pointer.window) || value == 0)
+        return;
+    const short delta = value < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    const POINT screen = win32::RootToPicture(g_pointer.position);
+    win32::PostInputMessage(g_pointer.window, WM_MOUSEWHEEL, MAKEWPARAM(g_pointer.buttons | ModifierFlags(), delta),
+                            MAKELPARAM(screen.x, screen.y));
+}
+
+void OnPointerFrame(void*, wl_pointer*) {}
+void OnAxisSource(void*, wl_pointer*, uint32_t) {}
+void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+
+const wl_pointer_listener kPointerListener{OnPointerEnter, OnPointerLeave, OnPointerMotion, OnPointerButton,
+                                           OnPointerAxis,  OnPointerFrame, OnAxisSource,    OnAxisStop,
+                                           OnAxisDiscrete, nullptr /* version 8 */};
+
+// --- the keyboard ---
+
+void OnKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size)
+{
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    if (!g_keyboard.context)
+        g_keyboard.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_keymap* keymap = xkb_keymap_new_from_string(g_keyboard.context, static_cast<const char*>(text),
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (!keymap)
+        return;
+    if (g_keyboard.state)
+        xkb_state_unref(g_keyboard.state);
+    if (g_keyboard.keymap)
+        xkb_keymap_unref(g_keyboard.keymap);
+    g_keyboard.keymap = keymap;
+    g_keyboard.state = xkb_state_new(keymap);
+}
+
+void StopRepeat()
+{
+    g_keyboard.repeatKey = 0;
+    if (g_keyboard.timer >= 0) {
+        const itimerspec off{};
+        timerfd_settime(g_keyboard.timer, 0, &off, nullptr);
+    }
+}
+
+void StartRepeat(uint32_t key)
+{
+    if (g_keyboard.repeatRate <= 0 || !g_keyboard.keymap || !xkb_keymap_key_repeats(g_keyboard.keymap, key + 8))
+        return;
+    if (g_keyboard.timer < 0)
+        g_keyboard.timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    g_keyboard.repeatKey = key;
+    const long interval = 1000000000L / g_keyboard.repeatRate;
+    const itimerspec timing{{interval / 1000000000L, interval % 1000000000L},
+                            {g_keyboard.repeatDelay / 1000, (g_keyboard.repeatDelay % 1000) * 1000000L}};
+    timerfd_settime(g_keyboard.timer, 0, &timing, nullptr);
+}
+
+// The characters a key types, as X's Latin-1 lookup gives them (none beyond Latin-1).
+std::string TextOf(xkb_keycode_t keycode)
+{
+    const uint32_t character = xkb_state_key_get_utf32(g_keyboard.state, keycode);
+    if (character == 0 || character > 0xFF)
+        return {};
+    return std::string(1, static_cast<char>(character));
+}
+
+void PostKey(uint32_t key, bool down)
+{
+    if (!g_keyboard.state || !g_keyboard.window)
+        return;
+    const xkb_keycode_t keycode = key + 8;
+    const xkb_keysym_t* unshifted = nullptr;
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(g_keyboard.state, keycode);
+    const int count = xkb_keymap_key_get_syms_by_level(g_keyboard.keymap, keycode, layout, 0, &unshifted);
+    win32::KeyEvent event{down,
+                          xkb_state_key_get_one_sym(g_keyboard.state, keycode),
+                          count > 0 ? unshifted[0] : XKB_KEY_NoSymbol,
+                          keycode,
+                          xkb_state_mod_name_is_active(g_keyboard.state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0,
+                          down ? TextOf(keycode) : std::string()};
+    win32::PostKeyMessage(g_keyboard.window, event);
+}
+
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
+{
+    g_keyboard.window = WindowOfSurface(surface);
+    if (g_keyboard.window)
+        g_keyboard.focusGained = g_keyboard.window;
+}
+
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface)
+{
+    if (WindowOfSurface(surface) != g_keyboard.window)
+        return;
+    StopRepeat();
+    g_keyboard.window = nullptr;
+    g_keyboard.focusGained.reset();
+    g_keyboard.focusLost = true;
+}
+
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state)
+{
+    const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    PostKey(key, down);
+    if (down)
+        StartRepeat(key);
+    else if (key == g_keyboard.repeatKey)
+        StopRepeat();
+}
+
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group)
+{
+    if (g_keyboard.state)
+        xkb_state_update_mask(g_keyboard.state, depressed, latched, locked, 0, 0, group);
+}
+
+void OnRepeatInfo(void*, wl_keyboard*, int32_t rate, int32_t delay)
+{
+    g_keyboard.repeatRate = rate;
+    g_keyboard.repeatDelay = delay;
+}
+
+const wl_keyboard_listener kKeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                             OnKey,    OnModifiers,     OnRepeatInfo};
+
+void OnCapabilities(void*, wl_seat* seat, uint32_t capabilities)
+{
+    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !g_pointer.pointer) {
+        g_pointer.pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(g_pointer.pointer, &kPointerListener, nullptr);
+    }
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !g_keyboard.keyboard) {
+        g_keyboard.keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(g_keyboard.keyboard, &kKeyboardListener, nullptr);
+    }
+}
+
+void OnSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener kSeatListener{OnCapabilities, OnSeatName};
+
+void SendFocusGained(HWND window)
+{
+    const HWND previous = win32::FocusWindow();
+    if (previous == window || !win32::FindOurWindow(window))
+        return;
+    win32::SetFocusWindow(window);
+    if (!win32::ApplicationActive()) {
+        win32::SetApplicationActive(true);
+        SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+    }
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+}
+
+void SendFocusLost()
+{
+    const HWND window = win32::FocusWindow();
+    win32::SetFocusWindow(nullptr);
+    if (!window || !win32::FindOurWindow(window))
+        return;
+    SendMessageA(window, WM_KILLFOCUS, 0, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (win32::ApplicationActive()) {
+        win32::SetApplicationActive(false);
+        SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
+    }
+}
+
+} // namespace
+
+void WatchSeat(wl_seat* seat) { wl_seat_add_listener(seat, &kSeatListener, nullptr); }
+
+void ForgetSurfaceInput(wl_surface* surface)
+{
+    if (g_pointer.surface == surface) {
+        g_pointer.surface = nullptr;
+        g_pointer.window = nullptr;
+    }
+    if (g_keyboard.window && WindowOfSurface(surface) == g_keyboard.window) {
+        bool isCover = false;
+        WindowOfSurface(surface, &isCover);
+        if (!isCover) {
+            StopRepeat();
+            g_keyboard.window = nullptr;
+        }
+    }
+}
+
+void ApplyCursor(HWND window, bool visible)
+{
+    if (!g_pointer.surface || g_pointer.window != window || g_pointer.cursorVisible == visible)
+        return;
+    g_pointer.cursorVisible = visible;
+    SetPointerCursor();
+}
+
+int RepeatFd() { return g_keyboard.timer; }
+
+bool InputEventsWaiting()
+{
+    if (g_keyboard.focusGained || g_keyboard.focusLost)
+        return true;
+    if (g_keyboard.timer < 0 || !g_keyboard.repeatKey)
+        return false;
+    pollfd fd{g_keyboard.timer, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
+}
+
+void TranslateInputEvents()
+{
+    if (std::exchange(g_keyboard.focusLost, false))
+        SendFocusLost();
+    if (const std::optional<HWND> gained = std::exchange(g_keyboard.focusGained, std::nullopt))
+        SendFocusGained(*gained);
+    uint64_t expirations = 0;
+    if (g_keyboard.timer >= 0 && read(g_keyboard.timer, &expirations, sizeof expirations) == sizeof expirations &&
+        g_keyboard.repeatKey) {
+        for (uint64_t i = 0; i < expirations; ++i)
+            PostKey(g_keyboard.repeatKey, true);
+    }
+}
+
+} // namespace wl
