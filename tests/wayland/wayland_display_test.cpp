@@ -5,6 +5,8 @@
 #include "case_name.h"
 #include "sanitizer_build.h"
 
+#include <filesystem>
+
 namespace waylandtest {
 namespace {
 
@@ -24,17 +26,37 @@ protected:
 };
 
 // Without DISPLAY the program finds the compositor through WAYLAND_DISPLAY, or else through the
-// socket in XDG_RUNTIME_DIR; SPARKDRIFT_BACKEND=wayland wins over a DISPLAY.
+// default socket, wayland-0 in XDG_RUNTIME_DIR, where most compositors listen (sway never does: a
+// link to its socket stands for one); SPARKDRIFT_BACKEND=wayland wins over a DISPLAY.
 struct WaylandChoice {
     const char* name;
     testsupport::Environment environment;
     std::vector<std::string> launcher; // words after the session's own (which unsets DISPLAY)
+    bool defaultSocket = false;        // wayland-0 leads to the compositor
+};
+
+// A link named wayland-0 to the session's socket, for as long as this lives.
+class DefaultSocketLink {
+public:
+    explicit DefaultSocketLink(const WaylandSession& session) : m_path(session.RuntimeFolder() + "/wayland-0")
+    {
+        std::filesystem::create_symlink(session.WaylandDisplay(), m_path);
+    }
+    ~DefaultSocketLink() { std::filesystem::remove(m_path); }
+    DefaultSocketLink(const DefaultSocketLink&) = delete;
+    DefaultSocketLink& operator=(const DefaultSocketLink&) = delete;
+
+private:
+    std::string m_path;
 };
 
 class WaylandChoiceTest : public WaylandDisplayTest, public testing::WithParamInterface<WaylandChoice> {};
 
 TEST_P(WaylandChoiceTest, RunsOnTheCompositor)
 {
+    std::optional<DefaultSocketLink> link;
+    if (GetParam().defaultSocket)
+        link.emplace(Session());
     auto saver = Start({"/s"}, GetParam().environment, GetParam().launcher);
     ASSERT_TRUE(RunsOnWayland(*saver)) << saver->Errors();
     Session().PressKey("a");
@@ -43,7 +65,7 @@ TEST_P(WaylandChoiceTest, RunsOnTheCompositor)
 
 INSTANTIATE_TEST_SUITE_P(Ways, WaylandChoiceTest,
                          testing::Values(WaylandChoice{"WaylandDisplay", {}, {}},
-                                         WaylandChoice{"SocketInTheRuntimeFolder", {}, {"env", "-u", "WAYLAND_DISPLAY"}},
+                                         WaylandChoice{"DefaultSocket", {}, {"env", "-u", "WAYLAND_DISPLAY"}, true},
                                          WaylandChoice{"ChosenOverADisplay", {{"SPARKDRIFT_BACKEND", "wayland"}}, {"env", "DISPLAY=:97"}}),
                          [](const testing::TestParamInfo<WaylandChoice>& info) { return std::string(info.param.name); });
 
@@ -98,8 +120,12 @@ TEST(WaylandCompositorLossTest, TheSaverEndsWithinASecondWithItsOwnCodeAndOneLin
     session.GiveToUser(install.Folder());
     e2e::SaverProcess saver(install, {"/s"}, session.ClientEnvironment(), session.Launcher());
     ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return !saver.Running() || CountLit(session.Screenshot(session.Outputs().at(0).name)) > 200; }, kStartTimeout))
-        << "no frame drawn: " << saver.Errors();
+        [&] {
+            const ScreenImage shot = session.Screenshot(session.Outputs().at(0).name);
+            return !saver.Running() || (CountDominated(shot, 0) > 100 && CountDominated(shot, 2) > 100);
+        },
+        kStartTimeout))
+        << "no particles drawn: " << saver.Errors();
     ASSERT_TRUE(saver.Running()) << saver.Errors();
     session.KillCompositor();
     const auto killed = std::chrono::steady_clock::now();
