@@ -149,15 +149,20 @@ bool EglDisplay::ProbeCoreContext()
     return usable;
 }
 
+// Wayland's EGL has no pbuffers: there a window config serves, current without a surface.
 EGLConfig EglDisplay::OffscreenConfig() const
 {
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(m_display, attributes, &config, 1, &count) || count < 1)
-        return nullptr;
-    return config;
+    for (const EGLint surfaceType : {EGL_PBUFFER_BIT, EGL_WINDOW_BIT}) {
+        if (surfaceType == EGL_WINDOW_BIT && !m_surfaceless)
+            break;
+        const EGLint attributes[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (eglChooseConfig(m_display, attributes, &config, 1, &count) && count >= 1)
+            return config;
+    }
+    return nullptr;
 }
 
 EGLConfig EglDisplay::WindowConfig(unsigned long visual, const BufferSizes& wanted) const
