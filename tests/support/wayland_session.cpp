@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 20s;
-constexpr int kPointerCapability = 1; // wl_seat's capability bit
+constexpr int kPointerAndKeyboard = 3; // wl_seat's capability bits
 
 bool IsSocket(const fs::path& path)
 {
@@ -82,12 +82,12 @@ WaylandSession::WaylandSession(int outputs)
     for (int added = 1; added < outputs; ++added)
         Message({"create_output"});
     WaitForOutputs(static_cast<size_t>(outputs), kStartTimeout);
-    AddPointerDevice();
+    AddInputDevices();
 }
 
 WaylandSession::~WaylandSession()
 {
-    m_pointerDevice.reset();
+    m_inputDevices.reset();
     if (m_compositor)
         m_compositor->Stop();
 }
@@ -151,24 +151,24 @@ void WaylandSession::WaitForOutputs(size_t count, std::chrono::milliseconds time
                                  std::to_string(count) + ":\n" + CompositorLog());
 }
 
-void WaylandSession::AddPointerDevice()
+void WaylandSession::AddInputDevices()
 {
     ChildOptions options;
     options.environment = ClientEnvironment();
     std::vector<std::string> command = Launcher();
-    command.push_back(WAYLAND_POINTER_DEVICE);
-    m_pointerDevice = std::make_unique<ChildProcess>(command, options);
-    const bool ready = m_pointerDevice->WaitForOutput("ready", kStartTimeout) && WaitUntil(
+    command.push_back(WAYLAND_INPUT_DEVICES);
+    m_inputDevices = std::make_unique<ChildProcess>(command, options);
+    const bool ready = m_inputDevices->WaitForOutput("ready", kStartTimeout) && WaitUntil(
         [&] {
             const JsonValue seats = JsonValue::Parse(Message({"-t", "get_seats"}));
             for (const JsonValue& seat : seats.Items())
-                if (seat["capabilities"].Integer() & kPointerCapability)
+                if ((seat["capabilities"].Integer() & kPointerAndKeyboard) == kPointerAndKeyboard)
                     return true;
             return false;
         },
         kStartTimeout);
     if (!ready)
-        throw std::runtime_error("no pointer device on the seat: " + m_pointerDevice->Errors());
+        throw std::runtime_error("no pointer and keyboard on the seat: " + m_inputDevices->Errors());
 }
 
 Environment WaylandSession::ClientEnvironment() const

@@ -34,7 +34,7 @@ public:
     static constexpr int kOutputWidth = 1024;
     static constexpr int kOutputHeight = 768;
 
-    // Starts sway with `outputs` outputs side by side, left to right, and a pointer device; returns
+    // Starts sway with `outputs` outputs side by side, left to right, a pointer and a keyboard; returns
     // once all are there. Throws std::runtime_error (with sway's log) when it does not come up.
     explicit WaylandSession(int outputs = 2);
     ~WaylandSession(); // ends the compositor and what was started in the session
@@ -84,7 +84,7 @@ private:
     void WriteConfiguration(int outputs) const;
     void WaitForSockets(std::chrono::milliseconds timeout);
     void WaitForOutputs(size_t count, std::chrono::milliseconds timeout) const;
-    void AddPointerDevice();
+    void AddInputDevices();
 
     uid_t m_uid = 0;
     gid_t m_gid = 0;
@@ -92,7 +92,7 @@ private:
     std::string m_home, m_config, m_runtime, m_log;
     std::string m_waylandDisplay, m_swaySocket;
     std::unique_ptr<ChildProcess> m_compositor;
-    std::unique_ptr<ChildProcess> m_pointerDevice;
+    std::unique_ptr<ChildProcess> m_inputDevices;
 };
 
 // Checks `condition` every 10 ms until it holds (true) or `timeout` has passed (false).

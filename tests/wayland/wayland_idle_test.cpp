@@ -41,21 +41,16 @@ TEST_F(WaylandIdleTest, SwayidleStartsTheSaverAfterItsTimeoutAndAKeyEndsIt)
     EXPECT_EQ(SaverEnded(), "0\n");
 }
 
-// The saver first, the locker later, as the README sets them up: the locker covers the saver and
-// takes the keyboard; once it is gone (unlocked), the saver shows again and its key ends it.
-TEST_F(WaylandIdleTest, ALockerStartedLaterCoversTheSaverWhoseKeyEndsItAfterTheUnlock)
+// The saver first, the locker later, as the README sets them up. sway 1.7 stacks a newer overlay
+// surface below the older ones, so a locker started over the running saver would take the keyboard
+// unseen: its command ends the saver first (pkill -g 0: the saver of this swayidle alone).
+TEST_F(WaylandIdleTest, ALockerLaterTakesTheSaversPlace)
 {
-    auto idle = Session().Start({"swayidle", "timeout", "1", SaverCommand(), "timeout", "4", "swaylock -c ff00ff"});
+    auto idle = Session().Start(
+        {"swayidle", "timeout", "1", SaverCommand(), "timeout", "4", "pkill -g 0 -x sparkdrift; swaylock -c ff00ff"});
     ASSERT_TRUE(ShowsParticlesOfEveryPrimary(*idle, FirstOutput())) << "swayidle started no saver";
-    ASSERT_TRUE(ShowsTheLockersColour(FirstOutput())) << "the locker does not cover the saver";
-    EXPECT_EQ(CTempFolder::Read(m_ended), "") << "the saver ended under the locker";
-    // nobody has no password to type: the locker is ended instead, which unlocks sway 1.7.
-    ASSERT_EQ(testsupport::ChildProcess({"pkill", "-g", std::to_string(idle->Pid()), "-x", "swaylock"})
-                  .WaitForExit(kChangeTimeout),
-              0);
-    EXPECT_TRUE(ShowsParticlesOfEveryPrimary(*idle, FirstOutput())) << "the saver does not show after the unlock";
-    Session().PressKey("a");
-    EXPECT_EQ(SaverEnded(), "0\n");
+    EXPECT_TRUE(ShowsTheLockersColour(FirstOutput())) << "the locker does not show";
+    EXPECT_NE(SaverEnded(), "") << "the saver still runs under the locker";
 }
 
 } // namespace
