@@ -29,12 +29,22 @@ int RunMode(TArguments... arguments)
     return mode.Run();
 }
 
+// False on a display that has no windows of other programs at all (Wayland): the system has said so,
+// and there is no window to draw a preview in. Without any display the mode runs and fails as usual.
+bool DisplayHasForeignWindows()
+{
+    SetLastError(ERROR_SUCCESS);
+    return GetDesktopWindow() || GetLastError() != ERROR_NOT_SUPPORTED;
+}
+
 int RunRequestedMode(const RunRequest& request, HWND foreground)
 {
     switch (request.mode) {
     case SaverMode::Full:
         return RunMode<CFullScreenMode>();
     case SaverMode::Preview:
+        if (!DisplayHasForeignWindows())
+            return kUnusableCommandLine;
         return RunMode<CPreviewMode>(request.previewParent);
     case SaverMode::Configure:
         break;

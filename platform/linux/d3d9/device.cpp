@@ -176,7 +176,9 @@ HRESULT CDevice::ApplyPresentationParameters(const D3DPRESENT_PARAMETERS& parame
     ApplyWindowMode(!parameters.Windowed);
     const bool immediate = parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     m_context->SetSwapInterval(immediate ? 0 : 1);
-    m_pacer.SetPeriod(immediate || !m_context->HasWindow() ? 0 : PrimaryOutputRefreshPeriod());
+    // A display system that paces presents itself (frame callbacks) needs no hold of ours.
+    const bool held = m_context->HasWindow() && !backend::TheBackend().PacesPresents();
+    m_pacer.SetPeriod(immediate || !held ? 0 : PrimaryOutputRefreshPeriod());
     // The window's buffers follow a new window size only after a swap (see Present).
     if (m_context->HasWindow() && TakeWindowSize()) {
         ClearBars(RECT{0, 0, 0, 0}, m_presentedWidth, m_presentedHeight);

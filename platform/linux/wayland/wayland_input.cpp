@@ -2,6 +2,7 @@
 
 #include "wayland/wayland_globals.h"
 #include "wayland/wayland_surfaces.h"
+#include "wayland/xkb_keys.h"
 #include "win32/cursor_state.h"
 #include "win32/input_ownership.h"
 #include "win32/key_state.h"
@@ -284,30 +285,10 @@ void StartRepeat(uint32_t key)
     timerfd_settime(g_keyboard.timer, 0, &timing, nullptr);
 }
 
-// The characters a key types, as X's Latin-1 lookup gives them (none beyond Latin-1).
-std::string TextOf(xkb_keycode_t keycode)
-{
-    const uint32_t character = xkb_state_key_get_utf32(g_keyboard.state, keycode);
-    if (character == 0 || character > 0xFF)
-        return {};
-    return std::string(1, static_cast<char>(character));
-}
-
 void PostKey(uint32_t key, bool down)
 {
-    if (!g_keyboard.state || !g_keyboard.window)
-        return;
-    const xkb_keycode_t keycode = key + 8;
-    const xkb_keysym_t* unshifted = nullptr;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(g_keyboard.state, keycode);
-    const int count = xkb_keymap_key_get_syms_by_level(g_keyboard.keymap, keycode, layout, 0, &unshifted);
-    win32::KeyEvent event{down,
-                          xkb_state_key_get_one_sym(g_keyboard.state, keycode),
-                          count > 0 ? unshifted[0] : XKB_KEY_NoSymbol,
-                          keycode,
-                          xkb_state_mod_name_is_active(g_keyboard.state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0,
-                          down ? TextOf(keycode) : std::string()};
-    win32::PostKeyMessage(g_keyboard.window, event);
+    if (g_keyboard.state && g_keyboard.window)
+        win32::PostKeyMessage(g_keyboard.window, KeyEventOf(g_keyboard.state, key, down));
 }
 
 void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
@@ -352,15 +333,27 @@ void OnRepeatInfo(void*, wl_keyboard*, int32_t rate, int32_t delay)
 const wl_keyboard_listener kKeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
                                              OnKey,    OnModifiers,     OnRepeatInfo};
 
+// Devices come and go (a virtual keyboard lives as long as its program): each capability's object is
+// made when it appears and released when it goes, so that the next device reaches us again.
 void OnCapabilities(void*, wl_seat* seat, uint32_t capabilities)
 {
-    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !g_pointer.pointer) {
+    const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (pointer && !g_pointer.pointer) {
         g_pointer.pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(g_pointer.pointer, &kPointerListener, nullptr);
+    } else if (!pointer && g_pointer.pointer) {
+        wl_pointer_release(g_pointer.pointer);
+        g_pointer = PointerState{};
     }
-    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !g_keyboard.keyboard) {
+    if (keyboard && !g_keyboard.keyboard) {
         g_keyboard.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(g_keyboard.keyboard, &kKeyboardListener, nullptr);
+    } else if (!keyboard && g_keyboard.keyboard) {
+        StopRepeat();
+        wl_keyboard_release(g_keyboard.keyboard);
+        g_keyboard.keyboard = nullptr;
+        g_keyboard.window = nullptr;
     }
 }
 

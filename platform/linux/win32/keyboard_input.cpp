@@ -67,9 +67,12 @@ void SetUpKeyboard(Display* display)
 
 // lParam: repeat count 1, scan code (bits 16-23), extended key (24), Alt held (29), key already
 // down (30), released (31).
+// Keypad keys by what Num Lock makes them, every other key by its first level.
+KeySym MessageKeysym(const KeyEvent& key) { return IsKeypadKeysym(key.composed) ? key.composed : key.unshifted; }
+
 void PostKeyMessage(HWND window, const KeyEvent& key)
 {
-    const KeySym keysym = IsKeypadKeysym(key.composed) ? key.composed : key.unshifted;
+    const KeySym keysym = MessageKeysym(key);
     const UINT virtualKey = VirtualKeyFromKeysym(keysym);
     if (!virtualKey)
         return;

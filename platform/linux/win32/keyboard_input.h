@@ -26,6 +26,9 @@ struct KeyEvent {
     std::string text;
 };
 
+// The keysym whose virtual key the key message carries.
+KeySym MessageKeysym(const KeyEvent& key);
+
 // The key message of `key` for our window (none for a window that is disabled or not ours).
 void PostKeyMessage(HWND window, const KeyEvent& key);
 
