@@ -6,6 +6,7 @@
 #include "sanitizer_build.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace waylandtest {
 namespace {
@@ -34,6 +35,8 @@ struct WaylandChoice {
     std::vector<std::string> launcher; // words after the session's own (which unsets DISPLAY)
     bool defaultSocket = false;        // wayland-0 leads to the compositor
 };
+
+void PrintTo(const WaylandChoice& choice, std::ostream* out) { *out << choice.name; }
 
 // A link named wayland-0 to the session's socket, for as long as this lives.
 class DefaultSocketLink {
