@@ -87,13 +87,37 @@ TEST_F(WaylandDisplayTest, ADisplaySetMeansXEvenWithACompositor)
     EXPECT_NE(saver->Errors().find("\":97\" could not be opened"), std::string::npos) << saver->Errors();
 }
 
-TEST_F(WaylandDisplayTest, NeitherDisplaySaysSoInOneLine)
+TEST_F(WaylandDisplayTest, WithNeitherDisplayItSaysWhatBothLackAndEndsWith10)
 {
     auto saver = Start({"/s"}, {{"XDG_RUNTIME_DIR", m_install.Folder()}}, {"env", "-u", "WAYLAND_DISPLAY"});
     EXPECT_EQ(ExitCodeWithin(*saver), kNoDisplayExitCode) << saver->Errors();
     const std::string said = saver->Errors();
     EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
     EXPECT_NE(said.find("WAYLAND_DISPLAY"), std::string::npos) << said;
+}
+
+// One copy per Wayland display, whatever the mode; a copy on another compositor (its socket named
+// by path, the lock in the same runtime folder) is another desktop's and runs.
+TEST_F(WaylandDisplayTest, OneCopyPerWaylandDisplay)
+{
+    auto first = Start({"/s"});
+    ASSERT_TRUE(RunsOnWayland(*first)) << first->Errors();
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"/s"}, std::vector<std::string>{"/c"}}) {
+        auto second = Start(arguments);
+        EXPECT_EQ(ExitCodeWithin(*second), 1) << arguments[0] << ": " << second->Errors();
+        EXPECT_NE(second->Errors().find("another copy of the program already runs"), std::string::npos)
+            << second->Errors();
+    }
+    WaylandSession other(1);
+    const std::string otherOutput = other.Outputs().at(0).name;
+    auto third = Start({"/s"}, {{"WAYLAND_DISPLAY", other.RuntimeFolder() + "/" + other.WaylandDisplay()}});
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return !third->Running() || CountDominated(other.Screenshot(otherOutput), 0) > 100; }, kStartTimeout));
+    EXPECT_TRUE(third->Running()) << third->Errors();
+    other.PressKey("a");
+    EXPECT_EQ(ExitCodeWithin(*third), 0) << third->Errors();
+    Session().PressKey("a");
+    EXPECT_EQ(ExitCodeWithin(*first), 0) << first->Errors();
 }
 
 // No foreign windows to draw into on Wayland: the host options end at once, in one line.
