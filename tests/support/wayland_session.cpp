@@ -74,9 +74,7 @@ WaylandSession::WaylandSession(int outputs)
     options.output = m_log;
     options.errors = m_log;
     std::vector<std::string> command = Launcher();
-    for (const char* word : {"sway", "--config", ""})
-        command.push_back(word);
-    command.back() = m_config + "/sway/config";
+    command.insert(command.end(), {"sway", "--config", m_config + "/sway/config"});
     m_compositor = std::make_unique<ChildProcess>(command, options);
     WaitForSockets(kStartTimeout);
     for (int added = 1; added < outputs; ++added)
