@@ -436,8 +436,8 @@ void TranslateInputEvents()
     if (const std::optional<HWND> gained = std::exchange(g_keyboard.focusGained, std::nullopt))
         SendFocusGained(*gained);
     uint64_t expirations = 0;
-    if (g_keyboard.timer >= 0 && read(g_keyboard.timer, &expirations, sizeof expirations) == sizeof expirations &&
-        g_keyboard.repeatKey) {
+    if (g_keyboard.repeatKey && g_keyboard.timer >= 0 &&
+        read(g_keyboard.timer, &expirations, sizeof expirations) == sizeof expirations) {
         for (uint64_t i = 0; i < expirations; ++i)
             PostKey(g_keyboard.repeatKey, true);
     }

@@ -47,6 +47,7 @@ struct Surface {
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
+    const Output* output = nullptr; // the one a layer surface is on
     wl_egl_window* egl = nullptr;
     std::string title;
     int width = 0; // buffer pixels
@@ -215,6 +216,11 @@ void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
     auto& surface = *static_cast<Surface*>(data);
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     surface.configured = true;
+    // A new scale of the output comes with a new size in surface units: both apply on the next commit.
+    if (surface.output && surface.output->scale != surface.scale) {
+        surface.scale = surface.output->scale;
+        wl_surface_set_buffer_scale(surface.surface, surface.scale);
+    }
     ResizeBuffers(surface, static_cast<int>(width) * surface.scale, static_cast<int>(height) * surface.scale);
 }
 void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Surface*>(data)->closeRequested = true; }
@@ -438,6 +444,7 @@ void EnterFullScreen(HWND window)
     surface->fullScreen = true;
     const Output* primary = PrimaryOutput();
     if (globals->layerShell && !surface->toplevel) {
+        surface->output = primary;
         surface->scale = primary ? primary->scale : 1;
         wl_surface_set_buffer_scale(surface->surface, surface->scale);
         surface->layer = OverlayOn(surface->surface, primary, true);

@@ -32,12 +32,14 @@ bool CanBeForeground(::Window window)
 
 } // namespace
 
+// Without an X display (Wayland) only the style changes: stacking is the compositor's.
 void SetTopmostStyle(WindowState& state, bool topmost)
 {
-    if (!state.isChild && ((state.exStyle & WS_EX_TOPMOST) != 0) != topmost)
+    const bool onX = xwin::XDisplay() != nullptr;
+    if (onX && !state.isChild && ((state.exStyle & WS_EX_TOPMOST) != 0) != topmost)
         ChangeNetWmState(state.xid, "_NET_WM_STATE_ABOVE", topmost);
     state.exStyle = topmost ? (state.exStyle | WS_EX_TOPMOST) : (state.exStyle & ~WS_EX_TOPMOST);
-    if (topmost) {
+    if (onX && topmost) {
         xwin::XErrorTrap trap;
         XRaiseWindow(xwin::XDisplay(), state.xid);
         trap.Failed();

@@ -36,10 +36,13 @@ LONG FromPicture(LONG along, LONG pictureSize, LONG backBufferSize)
     return FloorDivide((2LL * along + 1) * pictureSize, 2LL * backBufferSize);
 }
 
-// The window's client origin in root coordinates.
+// The window's client origin in root coordinates (the origin without an X display: a Wayland
+// surface's coordinates are its own).
 POINT ClientOrigin(HWND window)
 {
     POINT origin{0, 0};
+    if (!xwin::XDisplay())
+        return origin;
     ::Window child = None;
     int x = 0, y = 0;
     xwin::XErrorTrap trap;

@@ -78,7 +78,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     case GWL_STYLE: {
         const DWORD style = static_cast<DWORD>(value);
         state->style = style & ~WS_VISIBLE;
-        if (!state->isChild)
+        if (!state->isChild && xwin::XDisplay())
             SetDecorations(state->xid, (style & WS_CAPTION) != 0 || (style & WS_POPUP) == 0);
         break;
     }
