@@ -1,7 +1,9 @@
 // The saver (/s) on a Wayland-only desktop: the animation on the first output, black on the second,
 // the pointer hidden; a key or a left click ends it, the pointer moving does not; F1 shows the
-// settings dialog over it, whose OK saves.
+// settings dialog over it, whose OK saves; its output's mode may change under it.
 #include "wayland_saver_fixture.h"
+
+#include <algorithm>
 
 namespace waylandtest {
 namespace {
@@ -90,6 +92,33 @@ TEST_F(WaylandFullScreenTest, F1ShowsTheDialogWhoseOkSavesAndKeysWaitOneSecond)
     StillRunsAfter(*saver, 1200ms);
     Session().PressKey("a");
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0) << saver->Errors();
+}
+
+// The output's mode changed under the running saver: its surface follows, so that no part of the
+// grown output shows the desktop (sway's grey) beside the animation.
+TEST(WaylandOutputChangeTest, TheSaverFollowsAModeChangeOfItsOutput)
+{
+    constexpr uint32_t kDesktopGrey = 0x3f3f3f;
+    WaylandSession session(1);
+    e2e::SaverInstall install;
+    session.GiveToUser(install.Folder());
+    e2e::SaverProcess saver(install, {"/s"}, session.ClientEnvironment(), session.Launcher());
+    const std::string output = session.Outputs().at(0).name;
+    const auto showsOnlyTheSaver = [&](int width, int height) {
+        const ScreenImage shot = session.Screenshot(output);
+        return shot.width == width && shot.height == height && CountDominated(shot, 0) > 100 &&
+               std::count(shot.pixels.begin(), shot.pixels.end(), kDesktopGrey) == 0;
+    };
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return !saver.Running() || showsOnlyTheSaver(WaylandSession::kOutputWidth, WaylandSession::kOutputHeight); },
+        kStartTimeout))
+        << saver.Errors();
+    session.Message({"output", output, "mode", "1280x960"});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !saver.Running() || showsOnlyTheSaver(1280, 960); }, kChangeTimeout))
+        << "the desktop shows beside the saver after the change";
+    EXPECT_TRUE(saver.Running()) << saver.Errors();
+    session.PressKey("a");
+    EXPECT_EQ(saver.WaitForExit(10s).value_or(-1), 0) << saver.Errors();
 }
 
 } // namespace
