@@ -7,6 +7,8 @@
 
 #include <epoxy/egl.h>
 
+#include <cstdlib>
+
 #include <sys/epoll.h>
 
 namespace wl {
@@ -64,7 +66,16 @@ void WaylandBackend::ReportMissingDisplay() { wl::ReportMissingDisplay(); }
 
 void WaylandBackend::EndProcessWhenLost() { wl::EndProcessWhenLost(); }
 
-std::string WaylandBackend::LockName() { return "wayland:" + DisplayName(); }
+// The socket by its name: a path into the runtime folder names the same socket as its last part.
+std::string WaylandBackend::LockName()
+{
+    std::string name = DisplayName();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? std::string(runtime) + "/" : std::string();
+    if (!folder.empty() && name.compare(0, folder.size(), folder) == 0 && name.find('/', folder.size()) == std::string::npos)
+        name.erase(0, folder.size());
+    return "wayland:" + name;
+}
 
 int WaylandBackend::EventFd() { return WaitFd(); }
 

@@ -60,6 +60,7 @@ struct Surface {
     bool fullScreen = false;
     bool sizeChanged = false;
     bool closeRequested = false;
+    bool layerClosed = false; // its output went: the layer surface is made again on the next entry
     wl_callback* frame = nullptr;
     unsigned long outputGeneration = 0;
     std::vector<std::unique_ptr<Cover>> covers;
@@ -223,7 +224,7 @@ void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
     }
     ResizeBuffers(surface, static_cast<int>(width) * surface.scale, static_cast<int>(height) * surface.scale);
 }
-void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Surface*>(data)->closeRequested = true; }
+void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Surface*>(data)->layerClosed = true; }
 const zwlr_layer_surface_v1_listener kLayerListener{OnLayerConfigure, OnLayerClosed};
 
 // A black buffer of that size (shared memory starts out zero: black in XRGB).
@@ -428,7 +429,8 @@ bool SurfaceSize(HWND window, int* width, int* height)
 }
 
 // On the first output's overlay layer with the keyboard to itself, the other outputs covered; where
-// the compositor has no layer shell, a full-screen toplevel. Entered again, it follows the outputs.
+// the compositor has no layer shell, a full-screen toplevel. Entered again, it follows the outputs:
+// new covers, and a new layer surface on the first output when its own output went away.
 void EnterFullScreen(HWND window)
 {
     Surface* surface = Find(window);
@@ -436,13 +438,20 @@ void EnterFullScreen(HWND window)
     if (!surface || !globals)
         return;
     surface->outputGeneration = globals->outputGeneration;
-    if (surface->fullScreen) {
+    const Output* primary = PrimaryOutput();
+    if (surface->fullScreen && surface->layer && surface->layerClosed) {
+        zwlr_layer_surface_v1_destroy(surface->layer);
+        surface->layer = nullptr;
+        surface->configured = false;
+        surface->layerClosed = false;
+        wl_surface_attach(surface->surface, nullptr, 0, 0); // a new role starts without a buffer
+        wl_surface_commit(surface->surface);
+    } else if (surface->fullScreen) {
         if (surface->layer)
             CoverOtherOutputs(*surface);
         return;
     }
     surface->fullScreen = true;
-    const Output* primary = PrimaryOutput();
     if (globals->layerShell && !surface->toplevel) {
         surface->output = primary;
         surface->scale = primary ? primary->scale : 1;
@@ -478,7 +487,8 @@ bool FullScreenLayoutChanged(HWND window)
 {
     const Surface* surface = Find(window);
     Globals* globals = Connection();
-    return surface && globals && surface->fullScreen && surface->outputGeneration != globals->outputGeneration;
+    return surface && globals && surface->fullScreen &&
+           (surface->outputGeneration != globals->outputGeneration || surface->layerClosed);
 }
 
 void SendSurfaceMessages()

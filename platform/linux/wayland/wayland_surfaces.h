@@ -30,7 +30,7 @@ bool SurfaceSize(HWND window, int* width, int* height);
 
 void EnterFullScreen(HWND window);
 void LeaveFullScreen(HWND window);
-// The outputs changed since the window went full screen.
+// The outputs changed since the window went full screen (or the compositor closed its surface).
 bool FullScreenLayoutChanged(HWND window);
 
 // Sends the messages the compositor's last events call for (WM_SIZE after a configure, WM_CLOSE).

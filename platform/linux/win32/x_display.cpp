@@ -142,7 +142,7 @@ void ReportMissingDisplay()
     if (name.empty())
         std::fprintf(stderr,
                      "%s: no X display: DISPLAY is not set; start it from a desktop session or set DISPLAY "
-                     "(for example DISPLAY=:0)\n",
+                     "(for example DISPLAY=:0), or WAYLAND_DISPLAY for a Wayland compositor\n",
                      program_invocation_short_name);
     else
         std::fprintf(stderr,
