@@ -29,7 +29,7 @@ protected:
                 const testsupport::WaylandOutput output = OutputUnder(*window);
                 const ScreenImage shot = Shot(output.name);
                 const int x = window->x - output.x, y = window->y - output.y;
-                return shot.CountLit(x + 40, y + 210, x + 320, y + 230, 20) > 1500; // the button row
+                return CountTinted(shot, Box{x + 60, y + 210, 260, 20}, 2) > 2500; // the button row's blue faces
             },
             kStartTimeout);
         if (!drawn)

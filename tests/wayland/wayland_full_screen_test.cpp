@@ -12,8 +12,10 @@ namespace {
 // size, and the dialog sits at (20, 20) in it.
 constexpr int kCountSliderX = 150, kCountSliderY = 120;
 constexpr int kOkX = 100, kButtonY = 220;
-// The button row: three 80 x 20 faces, lit when the dialog shows.
+// The button row: three 80 x 20 faces, blue when the dialog shows.
 constexpr Box kButtonRow{60, 210, 260, 20};
+constexpr int kBlue = 2;
+constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
 
 class WaylandFullScreenTest : public WaylandSaverTest {
 protected:
@@ -26,19 +28,14 @@ protected:
         ADD_FAILURE() << "no glowing particles of every primary on " << FirstOutput() << ": " << saver->Errors();
         return nullptr;
     }
-    int ButtonRowLit() const
-    {
-        const ScreenImage shot = Shot(FirstOutput());
-        return shot.CountLit(kButtonRow.x, kButtonRow.y, kButtonRow.x + kButtonRow.width,
-                             kButtonRow.y + kButtonRow.height, 20);
-    }
+    int ButtonRowBlue() const { return CountTinted(Shot(FirstOutput()), kButtonRow, kBlue); }
     bool OverlayShown() const
     {
-        return testsupport::WaitUntil([&] { return ButtonRowLit() > 1500; }, kChangeTimeout);
+        return testsupport::WaitUntil([&] { return ButtonRowBlue() > kDialogBlue; }, kChangeTimeout);
     }
     bool OverlayHidden() const
     {
-        return testsupport::WaitUntil([&] { return ButtonRowLit() < 1500; }, kChangeTimeout);
+        return testsupport::WaitUntil([&] { return ButtonRowBlue() < kDialogBlue; }, kChangeTimeout);
     }
 };
 
@@ -79,16 +76,16 @@ TEST_F(WaylandFullScreenTest, F1ShowsTheDialogWhoseOkSavesAndKeysWaitOneSecond)
 {
     auto saver = StartSaver();
     ASSERT_TRUE(saver);
-    EXPECT_LT(ButtonRowLit(), 1500) << "the dialog shows before F1";
+    EXPECT_LT(ButtonRowBlue(), kDialogBlue) << "the dialog shows before F1";
     Session().PressKey("F1");
     ASSERT_TRUE(OverlayShown()) << saver->Errors();
     Session().Click(kCountSliderX, kCountSliderY);
     Session().PressKey("Home");
     Session().Click(kOkX, kButtonY);
+    Session().PressKey("a"); // within the second after OK, before anything else is looked at
     ASSERT_TRUE(WaitForSettingsWith("Size=")) << "OK wrote nothing: " << saver->Errors();
     EXPECT_NE(m_install.ReadSettings()->find("Count=6\n"), std::string::npos) << *m_install.ReadSettings();
     EXPECT_TRUE(OverlayHidden());
-    Session().PressKey("a"); // within the second after OK
     StillRunsAfter(*saver, 1200ms);
     Session().PressKey("a");
     EXPECT_EQ(ExitCodeWithin(*saver, 3s), 0) << saver->Errors();

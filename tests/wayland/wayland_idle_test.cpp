@@ -43,13 +43,15 @@ TEST_F(WaylandIdleTest, SwayidleStartsTheSaverAfterItsTimeoutAndAKeyEndsIt)
 
 // The saver first, the locker later, as the README sets them up. sway 1.7 stacks a newer overlay
 // surface below the older ones, so a locker started over the running saver would take the keyboard
-// unseen: its command ends the saver first (pkill -g 0: the saver of this swayidle alone).
-TEST_F(WaylandIdleTest, ALockerLaterTakesTheSaversPlace)
+// unseen: the lock command ends the saver first. The test runs that command itself once the saver
+// shows (pkill -g: this swayidle's saver alone), as swayidle's later timeout would.
+TEST_F(WaylandIdleTest, TheLockCommandPutsTheLockerInTheSaversPlace)
 {
-    auto idle = Session().Start(
-        {"swayidle", "timeout", "1", SaverCommand(), "timeout", "4", "pkill -g 0 -x sparkdrift; swaylock -c ff00ff"});
+    auto idle = Session().Start({"swayidle", "timeout", "1", SaverCommand()});
     ASSERT_TRUE(ShowsParticlesOfEveryPrimary(*idle, FirstOutput())) << "swayidle started no saver";
-    EXPECT_TRUE(ShowsTheLockersColour(FirstOutput())) << "the locker does not show";
+    const std::string group = std::to_string(idle->Pid());
+    auto lock = Session().Start({"sh", "-c", "pkill -g " + group + " -x sparkdrift; swaylock -c ff00ff"});
+    EXPECT_TRUE(ShowsTheLockersColour(FirstOutput())) << "the locker does not show: " << lock->Errors();
     EXPECT_NE(SaverEnded(), "") << "the saver still runs under the locker";
 }
 

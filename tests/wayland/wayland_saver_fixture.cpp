@@ -1,5 +1,7 @@
 #include "wayland_saver_fixture.h"
 
+#include <algorithm>
+
 namespace waylandtest {
 
 int CountDominated(const ScreenImage& shot, int channel)
@@ -10,6 +12,18 @@ int CountDominated(const ScreenImage& shot, int channel)
         const int own = v[channel];
         count += own > 150 && own > v[(channel + 1) % 3] + v[(channel + 2) % 3];
     }
+    return count;
+}
+
+int CountTinted(const ScreenImage& shot, const Box& box, int channel, int margin)
+{
+    int count = 0;
+    for (int y = box.y; y < std::min(box.y + box.height, shot.height); ++y)
+        for (int x = box.x; x < std::min(box.x + box.width, shot.width); ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            const int v[3] = {int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)};
+            count += v[channel] > v[(channel + 1) % 3] + margin && v[channel] > v[(channel + 2) % 3] + margin;
+        }
     return count;
 }
 

@@ -31,6 +31,9 @@ struct Box {
 // Pixels of `shot` where `channel` (0 red, 1 green, 2 blue) is bright and outweighs the other two
 // together: the glow of a particle of that primary.
 int CountDominated(const ScreenImage& shot, int channel);
+// Pixels of `box` where `channel` outweighs each other channel by more than `margin`: the dialog's
+// blue faces (channel 2), which a particle's glow crossing them cannot pass for.
+int CountTinted(const ScreenImage& shot, const Box& box, int channel, int margin = 20);
 // Pixels with any channel above `threshold`.
 int CountLit(const ScreenImage& shot, int threshold = 40);
 // The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
