@@ -1,15 +1,20 @@
 // The one seam between the Linux layer and the display system it runs on (X11 or Wayland): the
-// connection, its events, the outputs and what the Direct3D device needs of a window to draw in it.
-// The Win32 window functions ask backend::OnWayland() where the two systems' windows differ.
+// connection, its events, the outputs, our windows as the Win32 window functions make and change
+// them, and what the Direct3D device needs of a window to draw in it.
 #pragma once
 
 #include "backend/backend_choice.h"
+#include "backend/native_window.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace win32 {
+struct WindowState;
+}
 
 namespace backend {
 
@@ -49,6 +54,30 @@ public:
     virtual bool EventsWaiting() = 0;
     // Turns every waiting event into messages of our windows.
     virtual void TranslatePendingEvents() = 0;
+
+    // The desktop's own window; null when there is none to draw in (standard error says why).
+    virtual HWND DesktopWindow() = 0;
+    // The native window of a new window of ours: its id, or 0 with the last error set (a missing
+    // display, a parent that is no window).
+    virtual unsigned long CreateNativeWindow(const NativeWindowRequest& request) = 0;
+    // What the new window needs once its record exists (title, protocols, hints), before its
+    // creation messages.
+    virtual void PrepareNativeWindow(win32::WindowState& state, const NativeWindowRequest& request) = 0;
+    virtual void DestroyNativeWindow(HWND window) = 0;
+    // Shows the window (SW_HIDE hides it) as the command asks.
+    virtual void ShowNativeWindow(win32::WindowState& state, int command) = 0;
+    virtual void SetNativeTitle(const win32::WindowState& state) = 0;
+    // Moves, sizes and stacks the window as SetWindowPos asks (its flags); false when that failed.
+    virtual bool PlaceNativeWindow(win32::WindowState& state, HWND insertAfter, int x, int y, unsigned width,
+                                   unsigned height, UINT flags) = 0;
+    // Any window's geometry (ours or, where the system has them, another program's); false when
+    // there is no such window.
+    virtual bool QueryNativeGeometry(HWND window, NativeGeometry& geometry) = 0;
+    // A point from one window's client coordinates to another's (null: the screen).
+    virtual bool TranslateNativePoint(HWND from, HWND to, POINT& point) = 0;
+    // Shown on the screen (mapped, with every ancestor).
+    virtual bool NativeWindowVisible(HWND window) = 0;
+    virtual void ApplyNativeCursor(HWND window, CursorLook look) = 0;
 
     virtual RECT PrimaryOutputRect() = 0;
     // The primary output's modes (sorted and distinct are the caller's business) and its current one.

@@ -15,6 +15,18 @@ public:
     int EventFd() override;
     bool EventsWaiting() override;
     void TranslatePendingEvents() override;
+    HWND DesktopWindow() override;
+    unsigned long CreateNativeWindow(const NativeWindowRequest& request) override;
+    void PrepareNativeWindow(win32::WindowState& state, const NativeWindowRequest& request) override;
+    void DestroyNativeWindow(HWND window) override;
+    void ShowNativeWindow(win32::WindowState& state, int command) override;
+    void SetNativeTitle(const win32::WindowState& state) override;
+    bool PlaceNativeWindow(win32::WindowState& state, HWND insertAfter, int x, int y, unsigned width, unsigned height,
+                           UINT flags) override;
+    bool QueryNativeGeometry(HWND window, NativeGeometry& geometry) override;
+    bool TranslateNativePoint(HWND from, HWND to, POINT& point) override;
+    bool NativeWindowVisible(HWND window) override;
+    void ApplyNativeCursor(HWND window, CursorLook look) override;
     RECT PrimaryOutputRect() override;
     std::vector<OutputMode> PrimaryOutputModes() override;
     bool CurrentPrimaryOutputMode(OutputMode* mode) override;

@@ -14,6 +14,18 @@ public:
     int EventFd() override;
     bool EventsWaiting() override;
     void TranslatePendingEvents() override;
+    HWND DesktopWindow() override;
+    unsigned long CreateNativeWindow(const backend::NativeWindowRequest& request) override;
+    void PrepareNativeWindow(win32::WindowState& state, const backend::NativeWindowRequest& request) override;
+    void DestroyNativeWindow(HWND window) override;
+    void ShowNativeWindow(win32::WindowState& state, int command) override;
+    void SetNativeTitle(const win32::WindowState& state) override;
+    bool PlaceNativeWindow(win32::WindowState& state, HWND insertAfter, int x, int y, unsigned width, unsigned height,
+                           UINT flags) override;
+    bool QueryNativeGeometry(HWND window, backend::NativeGeometry& geometry) override;
+    bool TranslateNativePoint(HWND from, HWND to, POINT& point) override;
+    bool NativeWindowVisible(HWND window) override;
+    void ApplyNativeCursor(HWND window, backend::CursorLook look) override;
     RECT PrimaryOutputRect() override;
     std::vector<backend::OutputMode> PrimaryOutputModes() override;
     bool CurrentPrimaryOutputMode(backend::OutputMode* mode) override;

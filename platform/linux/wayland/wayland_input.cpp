@@ -147,7 +147,7 @@ void OnPointerEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl
     g_pointer.position = onCover ? POINT{0, 0} : POINT{wl_fixed_to_int(x) * scale, wl_fixed_to_int(y) * scale};
     if (g_pointer.window) {
         const win32::WindowState* state = win32::FindOurWindow(g_pointer.window);
-        g_pointer.cursorVisible = !state || win32::CursorShownOver(g_pointer.window);
+        g_pointer.cursorVisible = !state || win32::CursorLookOver(g_pointer.window) != backend::CursorLook::Hidden;
         SetPointerCursor();
     }
 }

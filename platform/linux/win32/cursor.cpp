@@ -1,15 +1,12 @@
 // Cursors, the pointer position and its confinement, and the stock brush.
 #include "win32/cursor_state.h"
 
-#include "backend/backend_choice.h"
-#include "wayland/wayland_input.h"
+#include "backend/display_backend.h"
 
 #include "win32/input_ownership.h"
 #include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
-
-#include <X11/cursorfont.h>
 
 #include <optional>
 
@@ -26,26 +23,6 @@ int g_showCount = 0;
 bool g_cursorSet = false;
 HCURSOR g_currentCursor = nullptr;
 std::optional<RECT> g_clipRect;
-
-::Cursor XArrowCursor()
-{
-    static ::Cursor cursor = XCreateFontCursor(xwin::XDisplay(), XC_left_ptr);
-    return cursor;
-}
-
-::Cursor XInvisibleCursor()
-{
-    static ::Cursor cursor = [] {
-        Display* display = xwin::XDisplay();
-        const char bits[1] = {0};
-        const Pixmap blank = XCreateBitmapFromData(display, xwin::RootXWindow(), bits, 1, 1);
-        XColor black{};
-        const ::Cursor invisible = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
-        XFreePixmap(display, blank);
-        return invisible;
-    }();
-    return cursor;
-}
 
 void ApplyCursorToAll()
 {
@@ -82,32 +59,21 @@ HWND WindowCovering(const RECT& rect)
 
 namespace win32 {
 
-bool CursorShownOver(HWND window)
+// None while ShowCursor's count is negative or the last SetCursor set none, else the arrow when the
+// last SetCursor or the class names it, else what lies below.
+backend::CursorLook CursorLookOver(HWND window)
 {
     const WindowState* state = FindOurWindow(window);
     const HCURSOR cursor = g_cursorSet ? g_currentCursor : state ? state->windowClass.cursor : nullptr;
-    return g_showCount >= 0 && cursor;
+    if (g_showCount < 0 || (g_cursorSet && !cursor))
+        return backend::CursorLook::Hidden;
+    return cursor ? backend::CursorLook::Arrow : backend::CursorLook::Inherited;
 }
 
 void ApplyCursor(::Window window)
 {
-    if (backend::OnWayland()) {
-        wl::ApplyCursor(xwin::HwndOf(window), CursorShownOver(xwin::HwndOf(window)));
-        return;
-    }
-    Display* display = xwin::XDisplay();
-    const WindowState* state = FindOurWindow(window);
-    if (!display || !state)
-        return;
-    const HCURSOR cursor = g_cursorSet ? g_currentCursor : state->windowClass.cursor;
-    xwin::XErrorTrap trap;
-    if (g_showCount < 0 || (g_cursorSet && !cursor))
-        XDefineCursor(display, window, XInvisibleCursor());
-    else if (cursor)
-        XDefineCursor(display, window, XArrowCursor());
-    else
-        XUndefineCursor(display, window);
-    trap.Failed();
+    if (FindOurWindow(window))
+        backend::TheBackend().ApplyNativeCursor(xwin::HwndOf(window), CursorLookOver(xwin::HwndOf(window)));
 }
 
 void RetryCursorClip()

@@ -1,8 +1,6 @@
 // Window procedure, user data, styles, title, parent, visibility of our windows, and what can be
 // asked of a foreign window.
-#include "backend/backend_choice.h"
-#include "wayland/wayland_globals.h"
-#include "wayland/wayland_surfaces.h"
+#include "backend/display_backend.h"
 #include "win32/foreground_and_topmost.h"
 #include "win32/window_manager_hints.h"
 #include "win32/window_registry.h"
@@ -104,40 +102,19 @@ BOOL IsWindow(HWND window)
 
 // Null without a display, which standard error names then. Wayland has no desktop window (no window
 // of another program at all): null as well, with ERROR_NOT_SUPPORTED and a line that says so.
-HWND GetDesktopWindow()
-{
-    if (backend::OnWayland()) {
-        wl::ReportNoForeignWindows();
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
-    }
-    const ::Window root = xwin::RootXWindow();
-    if (root == None)
-        xwin::ReportMissingDisplay();
-    return xwin::HwndOf(root);
-}
+HWND GetDesktopWindow() { return backend::TheBackend().DesktopWindow(); }
 
-// Viewable in X terms: mapped, and so are all its ancestors.
 BOOL IsWindowVisible(HWND window)
 {
-    if (backend::OnWayland())
-        return wl::IsShown(window);
-    Display* display = xwin::XDisplay();
-    if (!display || !window)
-        return FALSE;
-    XWindowAttributes attributes{};
-    xwin::XErrorTrap trap;
-    const Status status = XGetWindowAttributes(display, xwin::XWindowOf(window), &attributes);
-    return !trap.Failed() && status != 0 && attributes.map_state == IsViewable;
+    return window && backend::TheBackend().NativeWindowVisible(window);
 }
 
-// Returns whether the window was visible before. SW_SHOWMINIMIZED iconifies, SW_SHOWMAXIMIZED asks the
-// window manager to maximise; the other showing commands map the window.
+// Returns whether the window was visible before; how each command shows the window is the display
+// system's (x11_windows.cpp, wayland_windows.cpp).
 BOOL ShowWindow(HWND window, int command)
 {
     WindowState* state = FindOurWindow(window);
-    Display* display = xwin::XDisplay();
-    if (!state || (!display && !backend::OnWayland())) {
+    if (!state || !backend::TheBackend().Connected()) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -149,29 +126,10 @@ BOOL ShowWindow(HWND window, int command)
     if (!state)
         return wasVisible;
     state->style = show ? (state->style | WS_VISIBLE) : (state->style & ~WS_VISIBLE);
-    if (!display) {
-        wl::ShowSurfaceWindow(window, show); // the compositor decides on focus, size and state
-        return wasVisible;
-    }
-    xwin::XErrorTrap trap;
-    if (!show) {
-        XUnmapWindow(display, state->xid);
-    } else {
-        if (command == SW_SHOWMAXIMIZED && !state->isChild) {
-            ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_VERT", true);
-            ChangeNetWmState(state->xid, "_NET_WM_STATE_MAXIMIZED_HORZ", true);
-        }
-        // Every supported command but the minimised one activates the window.
-        state->activateWhenMapped = !state->isChild && command != SW_SHOWMINIMIZED;
-        XMapRaised(display, state->xid);
-        if (command == SW_SHOWMINIMIZED && !state->isChild)
-            XIconifyWindow(display, state->xid, DefaultScreen(display));
-    }
-    trap.Failed();
+    backend::TheBackend().ShowNativeWindow(*state, command);
     return wasVisible;
 }
 
-// The title goes to WM_NAME and _NET_WM_NAME.
 BOOL SetWindowTextA(HWND window, LPCSTR text)
 {
     WindowState* state = FindOurWindow(window);
@@ -180,17 +138,7 @@ BOOL SetWindowTextA(HWND window, LPCSTR text)
         return FALSE;
     }
     state->title = text ? text : "";
-    Display* display = xwin::XDisplay();
-    if (!display) {
-        wl::SetSurfaceTitle(window, state->title);
-        return TRUE;
-    }
-    xwin::XErrorTrap trap;
-    XStoreName(display, state->xid, state->title.c_str());
-    XChangeProperty(display, state->xid, xwin::XAtom("_NET_WM_NAME"), xwin::XAtom("UTF8_STRING"), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(state->title.c_str()),
-                    static_cast<int>(state->title.size()));
-    trap.Failed();
+    backend::TheBackend().SetNativeTitle(*state);
     return TRUE;
 }
 

@@ -2,23 +2,11 @@
 #include "win32/window_lifecycle.h"
 
 #include "backend/display_backend.h"
-#include "wayland/wayland_surfaces.h"
 #include "win32/cursor_state.h"
-#include "win32/input_ownership.h"
-#include "win32/keyboard_input.h"
-#include "win32/window_enabling.h"
-#include "win32/window_manager_hints.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace win32 {
 
@@ -27,76 +15,19 @@ namespace {
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
-struct Placement {
-    int x;
-    int y;
-    unsigned width;
-    unsigned height;
-    bool positioned;
-};
+using Placement = backend::NativeWindowRequest;
 
 Placement PlacementOf(int x, int y, int width, int height)
 {
     const bool defaultPosition = x == CW_USEDEFAULT;
     const bool defaultSize = width == CW_USEDEFAULT;
-    return Placement{defaultPosition ? 0 : x, defaultPosition ? 0 : y,
-                     static_cast<unsigned>(defaultSize ? kDefaultWidth : std::max(width, 1)),
-                     static_cast<unsigned>(defaultSize ? kDefaultHeight : std::max(height, 1)), !defaultPosition};
-}
-
-void SetTitleProperties(Display* display, ::Window window, const char* title)
-{
-    XStoreName(display, window, title);
-    XChangeProperty(display, window, xwin::XAtom("_NET_WM_NAME"), xwin::XAtom("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
-}
-
-// Protocols, class hint, title, position hint, decorations, owner and topmost state of a new top-level
-// window, all before it is mapped.
-void PrepareTopLevel(Display* display, WindowState& state, const Placement& placement)
-{
-    Atom deleteWindow = xwin::XAtom("WM_DELETE_WINDOW");
-    XSetWMProtocols(display, state.xid, &deleteWindow, 1);
-    XClassHint classHint{const_cast<char*>(program_invocation_short_name),
-                         const_cast<char*>(state.windowClass.name.c_str())};
-    XSetClassHint(display, state.xid, &classHint);
-    const long pid = getpid();
-    XChangeProperty(display, state.xid, xwin::XAtom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    XSizeHints sizeHints{};
-    sizeHints.flags = placement.positioned ? (USPosition | PPosition) : 0;
-    sizeHints.x = placement.x;
-    sizeHints.y = placement.y;
-    XSetWMNormalHints(display, state.xid, &sizeHints);
-    SetTitleProperties(display, state.xid, state.title.c_str());
-    SetDecorations(state.xid, (state.style & WS_CAPTION) != 0 || (state.style & WS_POPUP) == 0);
-    const ::Window transientFor = state.parent ? xwin::XWindowOf(state.parent) : DisabledForeignWindow();
-    if (transientFor != None) {
-        XSetTransientForHint(display, state.xid, transientFor);
-        state.transientFor = transientFor;
-    }
-    if (state.exStyle & WS_EX_TOPMOST)
-        ChangeNetWmState(state.xid, "_NET_WM_STATE_ABOVE", true);
-}
-
-::Window CreateXWindow(Display* display, ::Window parent, const Placement& placement, const WindowClass& windowClass)
-{
-    XSetWindowAttributes attributes{};
-    unsigned long mask = CWEventMask;
-    attributes.event_mask = kOurWindowEvents;
-    if (windowClass.background == static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))) {
-        attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-        mask |= CWBackPixel;
-    } else {
-        attributes.background_pixmap = None;
-        mask |= CWBackPixmap;
-    }
-    xwin::XErrorTrap trap;
-    const ::Window window = XCreateWindow(display, parent, placement.x, placement.y, placement.width, placement.height,
-                                          0, CopyFromParent, InputOutput, CopyFromParent, mask, &attributes);
-    if (trap.Failed())
-        return None;
-    return window;
+    Placement placement;
+    placement.x = defaultPosition ? 0 : x;
+    placement.y = defaultPosition ? 0 : y;
+    placement.width = static_cast<unsigned>(defaultSize ? kDefaultWidth : std::max(width, 1));
+    placement.height = static_cast<unsigned>(defaultSize ? kDefaultHeight : std::max(height, 1));
+    placement.positioned = !defaultPosition;
+    return placement;
 }
 
 void SendCreationMessages(HWND window, const WindowState& state, const Placement& placement, LPVOID param,
@@ -151,47 +82,6 @@ void ForgetWithChildren(HWND window)
     ForgetOurWindow(window);
 }
 
-// An X window for the new window (checks and errors as CreateWindowExA tells them); None on failure.
-::Window CreateXWindowFor(const Placement& placement, const WindowClass& windowClass, bool isChild, HWND parent)
-{
-    Display* display = xwin::XDisplay();
-    if (!display) {
-        xwin::ReportMissingDisplay();
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return None;
-    }
-    SetUpKeyboard(display);
-    if ((isChild || parent) && !xwin::XWindowExists(xwin::XWindowOf(parent))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return None;
-    }
-    const ::Window xParent = isChild ? xwin::XWindowOf(parent) : xwin::RootXWindow();
-    const ::Window xid = CreateXWindow(display, xParent, placement, windowClass);
-    if (xid == None)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return xid;
-}
-
-// A surface of the compositor's: top-level windows only (there are no foreign windows to be a
-// child of), owned by one of ours at most.
-::Window CreateWaylandWindowFor(const Placement& placement, const char* title, bool isChild, HWND parent)
-{
-    if (!backend::TheBackend().Connected()) {
-        backend::TheBackend().ReportMissingDisplay();
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return None;
-    }
-    if (isChild || (parent && !FindOurWindow(parent))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return None;
-    }
-    const HWND window = wl::CreateSurfaceWindow(static_cast<int>(placement.width), static_cast<int>(placement.height),
-                                                title ? title : "");
-    if (!window)
-        SetLastError(ERROR_NOT_SUPPORTED);
-    return xwin::XWindowOf(window);
-}
-
 } // namespace
 
 void HandleWindowDestroyedByX(::Window window)
@@ -222,13 +112,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     const bool isChild = (style & WS_CHILD) != 0;
-    const Placement placement = PlacementOf(x, y, width, height);
-    const bool onWayland = backend::OnWayland();
-    const ::Window xid = onWayland ? CreateWaylandWindowFor(placement, windowName, isChild, parent)
-                                   : CreateXWindowFor(placement, *windowClass, isChild, parent);
+    Placement placement = PlacementOf(x, y, width, height);
+    placement.windowClass = windowClass;
+    placement.isChild = isChild;
+    placement.parent = parent;
+    placement.title = windowName ? windowName : "";
+    backend::DisplayBackend& system = backend::TheBackend();
+    const ::Window xid = system.CreateNativeWindow(placement);
     if (xid == None)
         return nullptr;
-    Display* display = xwin::XDisplay();
     auto created = std::make_unique<WindowState>();
     created->xid = xid;
     created->windowClass = *windowClass;
@@ -238,12 +130,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     created->isChild = isChild;
     created->parent = parent;
     created->enabled = (style & WS_DISABLED) == 0;
-    created->title = windowName ? windowName : "";
+    created->title = placement.title;
     WindowState& state = AddOurWindow(std::move(created));
-    if (!onWayland && isChild)
-        SetTitleProperties(display, xid, state.title.c_str()); // child windows are named too, as on Windows
-    else if (!onWayland)
-        PrepareTopLevel(display, state, placement); // a surface gets its title with its role
+    system.PrepareNativeWindow(state, placement);
     ApplyCursor(xid);
     const HWND window = xwin::HwndOf(xid);
     SendCreationMessages(window, state, placement, param, instance, menu);
@@ -267,12 +156,7 @@ BOOL DestroyWindow(HWND window)
         return TRUE;
     state->destroying = true;
     SendDestroyMessages(window);
-    if (Display* display = xwin::XDisplay()) {
-        xwin::XErrorTrap trap;
-        XDestroyWindow(display, xwin::XWindowOf(window));
-        trap.Failed();
-    }
-    wl::DestroySurfaceWindow(window);
+    backend::TheBackend().DestroyNativeWindow(window);
     ForgetWithChildren(window);
     return TRUE;
 }
