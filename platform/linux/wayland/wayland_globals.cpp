@@ -196,38 +196,48 @@ void EndProcessWhenLost()
 
 void EndForLostConnection() { backend::EndForLostConnection(LossLine()); }
 
+namespace {
+
+// Reads what the socket holds into the event queues, without blocking; nothing when the default queue
+// holds events already (they are dispatched first).
+void ReadWaiting(wl_display* display)
+{
+    if (wl_display_prepare_read(display) != 0)
+        return;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        EndForLostConnection();
+    }
+    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+        if (wl_display_read_events(display) < 0)
+            EndForLostConnection();
+        return;
+    }
+    wl_display_cancel_read(display);
+    if (fd.revents & (POLLHUP | POLLERR))
+        EndForLostConnection();
+}
+
+} // namespace
+
 void DispatchPending()
 {
     Globals* globals = Connection();
     if (!globals)
         return;
-    wl_display* display = globals->display;
-    if (wl_display_prepare_read(display) == 0) {
-        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-            wl_display_cancel_read(display);
-            EndForLostConnection();
-        }
-        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-        if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-            if (wl_display_read_events(display) < 0)
-                EndForLostConnection();
-        } else {
-            wl_display_cancel_read(display);
-            if (fd.revents & (POLLHUP | POLLERR))
-                EndForLostConnection();
-        }
-    }
-    if (wl_display_dispatch_pending(display) < 0)
+    ReadWaiting(globals->display);
+    if (wl_display_dispatch_pending(globals->display) < 0)
         EndForLostConnection();
 }
 
+// The socket is read here too, so that a wait on it does not wake again for events already there.
 bool FlushAndCheckQueued()
 {
     Globals* globals = Connection();
     if (!globals)
         return false;
-    if (wl_display_flush(globals->display) < 0 && errno != EAGAIN)
-        EndForLostConnection();
+    ReadWaiting(globals->display);
     // prepare_read refuses while the default queue holds events.
     if (wl_display_prepare_read(globals->display) != 0)
         return true;

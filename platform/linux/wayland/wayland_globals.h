@@ -57,7 +57,8 @@ void EndProcessWhenLost();
 
 // Reads what the socket holds without blocking and dispatches the default queue.
 void DispatchPending();
-// Sends the requests buffered; true when events wait in the default queue.
+// Sends the requests buffered and reads what the socket holds; true when events wait in the default
+// queue.
 bool FlushAndCheckQueued();
 // A round trip on the default queue (the connection's loss ends the process).
 void Roundtrip();

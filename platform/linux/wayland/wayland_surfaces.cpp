@@ -32,12 +32,17 @@ constexpr int kFrameTimeoutMilliseconds = 100;
 constexpr int kConfigureTimeoutMilliseconds = 2000;
 constexpr char kNamespace[] = "sparkdrift";
 
-// A black layer surface over an output the full-screen window does not fill.
+// A black surface over an output the full-screen window does not fill: a layer surface, or a
+// full-screen toplevel where the compositor has no layer shell.
 struct Cover {
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
     wl_buffer* buffer = nullptr;
     int scale = 1;
+    int width = 0; // surface units, as the compositor configured it
+    int height = 0;
 };
 
 struct Surface {
@@ -244,26 +249,76 @@ wl_buffer* BlackBuffer(int width, int height)
     return buffer;
 }
 
-void OnCoverConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height)
+// Black at the configured size (1 x 1 surface units when the compositor leaves the size to us).
+void PaintCover(Cover& cover)
 {
-    auto& cover = *static_cast<Cover*>(data);
-    zwlr_layer_surface_v1_ack_configure(layer, serial);
     if (cover.buffer)
         wl_buffer_destroy(cover.buffer);
-    cover.buffer = BlackBuffer(std::max<int>(static_cast<int>(width), 1) * cover.scale,
-                               std::max<int>(static_cast<int>(height), 1) * cover.scale);
+    cover.buffer = BlackBuffer(std::max(cover.width, 1) * cover.scale, std::max(cover.height, 1) * cover.scale);
     wl_surface_set_buffer_scale(cover.surface, cover.scale);
     wl_surface_attach(cover.surface, cover.buffer, 0, 0);
     wl_surface_damage(cover.surface, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(cover.surface);
 }
+
+void OnCoverConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height)
+{
+    auto& cover = *static_cast<Cover*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    cover.width = static_cast<int>(width);
+    cover.height = static_cast<int>(height);
+    PaintCover(cover);
+}
 void OnCoverClosed(void*, zwlr_layer_surface_v1*) {}
 const zwlr_layer_surface_v1_listener kCoverListener{OnCoverConfigure, OnCoverClosed};
+
+void OnCoverSurfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial)
+{
+    xdg_surface_ack_configure(xdgSurface, serial);
+    PaintCover(*static_cast<Cover*>(data));
+}
+const xdg_surface_listener kCoverSurfaceListener{OnCoverSurfaceConfigure};
+
+void OnCoverToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*)
+{
+    auto& cover = *static_cast<Cover*>(data);
+    cover.width = width;
+    cover.height = height;
+}
+void OnCoverToplevelClose(void*, xdg_toplevel*) {}
+const xdg_toplevel_listener kCoverToplevelListener{OnCoverToplevelConfigure, OnCoverToplevelClose, nullptr,
+                                                   nullptr /* version 4, 5 */};
+
+std::unique_ptr<Cover> CoverFor(const Output& output)
+{
+    Globals& globals = *Connection();
+    auto cover = std::make_unique<Cover>();
+    cover->scale = output.scale;
+    cover->surface = wl_compositor_create_surface(globals.compositor);
+    if (globals.layerShell) {
+        cover->layer = OverlayOn(cover->surface, &output, false);
+        zwlr_layer_surface_v1_add_listener(cover->layer, &kCoverListener, cover.get());
+    } else {
+        cover->xdgSurface = xdg_wm_base_get_xdg_surface(globals.wmBase, cover->surface);
+        xdg_surface_add_listener(cover->xdgSurface, &kCoverSurfaceListener, cover.get());
+        cover->toplevel = xdg_surface_get_toplevel(cover->xdgSurface);
+        xdg_toplevel_add_listener(cover->toplevel, &kCoverToplevelListener, cover.get());
+        xdg_toplevel_set_app_id(cover->toplevel, kNamespace);
+        xdg_toplevel_set_fullscreen(cover->toplevel, output.output);
+    }
+    wl_surface_commit(cover->surface);
+    return cover;
+}
 
 void DestroyCover(Cover& cover)
 {
     ForgetSurfaceInput(cover.surface);
-    zwlr_layer_surface_v1_destroy(cover.layer);
+    if (cover.layer)
+        zwlr_layer_surface_v1_destroy(cover.layer);
+    if (cover.toplevel)
+        xdg_toplevel_destroy(cover.toplevel);
+    if (cover.xdgSurface)
+        xdg_surface_destroy(cover.xdgSurface);
     wl_surface_destroy(cover.surface);
     if (cover.buffer)
         wl_buffer_destroy(cover.buffer);
@@ -281,17 +336,8 @@ void CoverOtherOutputs(Surface& surface)
 {
     Uncover(surface);
     Globals& globals = *Connection();
-    if (!globals.layerShell)
-        return;
-    for (size_t i = 1; i < globals.outputs.size(); ++i) {
-        auto cover = std::make_unique<Cover>();
-        cover->scale = globals.outputs[i]->scale;
-        cover->surface = wl_compositor_create_surface(globals.compositor);
-        cover->layer = OverlayOn(cover->surface, globals.outputs[i], false);
-        zwlr_layer_surface_v1_add_listener(cover->layer, &kCoverListener, cover.get());
-        wl_surface_commit(cover->surface);
-        surface.covers.push_back(std::move(cover));
-    }
+    for (size_t i = 1; i < globals.outputs.size(); ++i)
+        surface.covers.push_back(CoverFor(*globals.outputs[i]));
 }
 
 void WaitForConfigure(Surface& surface)
@@ -447,18 +493,19 @@ void EnterFullScreen(HWND window)
         wl_surface_attach(surface->surface, nullptr, 0, 0); // a new role starts without a buffer
         wl_surface_commit(surface->surface);
     } else if (surface->fullScreen) {
-        if (surface->layer)
-            CoverOtherOutputs(*surface);
+        CoverOtherOutputs(*surface);
         return;
     }
     surface->fullScreen = true;
+    // The covers first: a compositor hands the focus to its newest toplevel, which is then this one
+    // (keys that reach a cover go to this window all the same).
+    CoverOtherOutputs(*surface);
     if (globals->layerShell && !surface->toplevel) {
         surface->output = primary;
         surface->scale = primary ? primary->scale : 1;
         wl_surface_set_buffer_scale(surface->surface, surface->scale);
         surface->layer = OverlayOn(surface->surface, primary, true);
         zwlr_layer_surface_v1_add_listener(surface->layer, &kLayerListener, surface);
-        CoverOtherOutputs(*surface);
         WaitForConfigure(*surface);
     } else if (surface->toplevel) {
         xdg_toplevel_set_fullscreen(surface->toplevel, primary ? primary->output : nullptr);
