@@ -32,9 +32,10 @@ protected:
     const std::string m_ended = m_install.Folder() + "/ended";
 };
 
+// As the README's line has it: -w, swayidle waits for the saver to end.
 TEST_F(WaylandIdleTest, SwayidleStartsTheSaverAfterItsTimeoutAndAKeyEndsIt)
 {
-    auto idle = Session().Start({"swayidle", "timeout", "1", SaverCommand()});
+    auto idle = Session().Start({"swayidle", "-w", "timeout", "1", SaverCommand()});
     ASSERT_TRUE(ShowsParticlesOfEveryPrimary(*idle, FirstOutput())) << "swayidle started no saver";
     EXPECT_TRUE(ShowsBlack(SecondOutput()));
     Session().PressKey("a");
