@@ -58,21 +58,22 @@ std::unique_ptr<e2e::SaverProcess> WaylandSaverTest::Start(const std::vector<std
     return std::make_unique<e2e::SaverProcess>(m_install, arguments, all, words);
 }
 
+bool ShowsParticlesOfEveryPrimary(const ScreenImage& shot)
+{
+    // Black around the particles: most pixels are, the desktop is gone.
+    const bool black = CountLit(shot, 8) < shot.width * shot.height / 2;
+    return shot.width > 0 && black && CountDominated(shot, 0) > 100 && CountDominated(shot, 1) > 100 &&
+           CountDominated(shot, 2) > 100;
+}
+
 bool WaylandSaverTest::ShowsParticlesOfEveryPrimary(testsupport::ChildProcess& saver, const std::string& output,
                                                     std::chrono::milliseconds timeout) const
 {
     bool ended = false;
     return testsupport::WaitUntil(
-        [&] {
-            if ((ended = !saver.Running()))
-                return true;
-            const ScreenImage shot = Shot(output);
-            // Black around the particles: most pixels are, the empty desktop's grey is gone.
-            const bool black = CountLit(shot, 8) < shot.width * shot.height / 2;
-            return black && CountDominated(shot, 0) > 100 && CountDominated(shot, 1) > 100 &&
-                   CountDominated(shot, 2) > 100;
-        },
-        timeout) && !ended;
+               [&] { return (ended = !saver.Running()) || waylandtest::ShowsParticlesOfEveryPrimary(Shot(output)); },
+               timeout) &&
+           !ended;
 }
 
 bool WaylandSaverTest::ShowsBlack(const std::string& output, std::chrono::milliseconds timeout) const

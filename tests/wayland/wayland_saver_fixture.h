@@ -34,6 +34,8 @@ int CountDominated(const ScreenImage& shot, int channel);
 // Pixels of `box` where `channel` outweighs each other channel by more than `margin`: the dialog's
 // blue faces (channel 2), which a particle's glow crossing them cannot pass for.
 int CountTinted(const ScreenImage& shot, const Box& box, int channel, int margin = 20);
+// Glowing particles of each primary on black: what the saver's animation looks like.
+bool ShowsParticlesOfEveryPrimary(const ScreenImage& shot);
 // Pixels with any channel above `threshold`.
 int CountLit(const ScreenImage& shot, int threshold = 40);
 // The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
