@@ -1,5 +1,7 @@
-// The test session itself, with plain clients: the outputs it promises, and the tools that drive it.
+// The test sessions themselves, with plain clients: the outputs they promise, and the tools that drive
+// and read them.
 #include "wayland_session.h"
+#include "wayland_weston_session.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,33 @@ TEST_F(WaylandSessionTest, ClientsRunAsTheSessionUserWithoutX)
     if (geteuid() == 0) {
         EXPECT_NE(s_session->Uid(), 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+int LitPixels(const ScreenImage& shot) { return shot.CountLit(0, 0, shot.width, shot.height, 8); }
+
+// weston's screenshots show its desktop, and a full-screen EGL client (weston's own demo, a triangle
+// on opaque black) in its place.
+TEST(WestonSessionTest, ScreenshotsShowTheDesktopAndThenAFullScreenEglClient)
+{
+    testsupport::WestonSession session;
+    const int outputPixels = testsupport::WestonSession::kOutputWidth * testsupport::WestonSession::kOutputHeight;
+    ScreenImage shot;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return LitPixels(shot = session.Screenshot()) > outputPixels / 2; },
+                                       std::chrono::seconds(10)))
+        << "no desktop: " << LitPixels(shot) << " pixels lit\n" << session.CompositorLog();
+    EXPECT_EQ(shot.width, testsupport::WestonSession::kOutputWidth);
+    auto client = session.Start({"weston-simple-egl", "-f", "-o"});
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const int lit = LitPixels(shot = session.Screenshot());
+            return lit > 1000 && lit < outputPixels / 2;
+        },
+        std::chrono::seconds(10)))
+        << LitPixels(shot) << " pixels lit: " << client->Errors();
 }
 
 } // namespace
