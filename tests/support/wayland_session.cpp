@@ -72,10 +72,14 @@ void WaylandSession::WaitForOutputs(size_t count, std::chrono::milliseconds time
 
 void WaylandSession::AddInputDevices()
 {
+    // A copy in the session's home: the session's user may not reach into the build tree.
+    const std::string program = Home() + "/wayland_input_devices";
+    fs::copy_file(WAYLAND_INPUT_DEVICES, program, fs::copy_options::overwrite_existing);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     ChildOptions options;
     options.environment = ClientEnvironment();
     std::vector<std::string> command = Launcher();
-    command.push_back(WAYLAND_INPUT_DEVICES);
+    command.push_back(program);
     m_inputDevices = std::make_unique<ChildProcess>(command, options);
     const bool ready = m_inputDevices->WaitForOutput("ready", kStartTimeout) && WaitUntil(
         [&] {
