@@ -1,0 +1,96 @@
+// What the end-to-end cases on Wayland share: a headless sway for the whole suite (cases that end
+// their saver leave it as they found it), a private copy of the real program that the session's
+// user owns, and the readings the cases make of the outputs.
+#pragma once
+
+#include "sanitizer_build.h"
+#include "saver_process.h"
+#include "wayland_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace waylandtest {
+
+using namespace std::chrono_literals;
+using testsupport::WaylandSession;
+
+inline constexpr char kMainTitle[] = "Sparkdrift";
+// Long enough for the sanitizer build on two loaded cores; the waits end as soon as they can.
+inline constexpr auto kStartTimeout = 20s;
+inline constexpr auto kChangeTimeout = 5s;
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pixels of `shot` where `channel` (0 red, 1 green, 2 blue) is bright and outweighs the other two
+// together: the glow of a particle of that primary.
+int CountDominated(const ScreenImage& shot, int channel);
+// Pixels of `box` where `channel` outweighs each other channel by more than `margin`: the dialog's
+// blue faces (channel 2), which a particle's glow crossing them cannot pass for.
+int CountTinted(const ScreenImage& shot, const Box& box, int channel, int margin = 20);
+// Glowing particles of each primary on black: what the saver's animation looks like.
+bool ShowsParticlesOfEveryPrimary(const ScreenImage& shot);
+// Pixels with any channel above `threshold`.
+int CountLit(const ScreenImage& shot, int threshold = 40);
+// The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
+std::optional<Box> FindWindow(const testsupport::JsonValue& tree, const std::string& title);
+
+// The Wayland backend of this branch leaves its wl_egl_window and a proxy wrapper of each window
+// (wl::WaylandBackend::CreateNativeWindow) unfreed at exit, so that in the sanitizer build every run
+// that opens a window ends with LeakSanitizer's report and code 1. Cases that end such a run
+// normally wait for that fix there; the Release build runs them all.
+#define SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW()                                                       \
+    if (kAddressSanitizer)                                                                              \
+    GTEST_SKIP() << "the Wayland backend leaks each window's wl_egl_window at exit (LeakSanitizer)"
+
+class SessionSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_session = std::make_unique<WaylandSession>(); }
+    static void TearDownTestSuite() { s_session.reset(); }
+    static WaylandSession& Session() { return *s_session; }
+
+private:
+    static inline std::unique_ptr<WaylandSession> s_session;
+};
+
+class WaylandSaverTest : public SessionSuite {
+protected:
+    WaylandSaverTest() { Session().GiveToUser(m_install.Folder()); }
+
+    // The program as a client of the session; `environment` adds to the session's or replaces it.
+    std::unique_ptr<e2e::SaverProcess> Start(const std::vector<std::string>& arguments,
+                                             const testsupport::Environment& environment = {},
+                                             const std::vector<std::string>& launcher = {}) const;
+    std::string FirstOutput() const { return Session().Outputs().at(0).name; }
+    std::string SecondOutput() const { return Session().Outputs().at(1).name; }
+    ScreenImage Shot(const std::string& output) const { return Session().Screenshot(output); }
+    // Glowing particles of each primary on a black output, while `saver` (the program or what starts it) runs.
+    bool ShowsParticlesOfEveryPrimary(testsupport::ChildProcess& saver, const std::string& output,
+                                      std::chrono::milliseconds timeout = kStartTimeout) const;
+    // Not one pixel of `output` lit: no desktop, no pointer, no particle.
+    bool ShowsBlack(const std::string& output, std::chrono::milliseconds timeout = kChangeTimeout) const;
+    // The window titled `title` once the compositor has it; nullopt when `saver` ends first.
+    std::optional<Box> WaitForWindow(testsupport::ChildProcess& saver, const std::string& title = kMainTitle) const;
+    // The exit code, or -1 when it still runs after `timeout`.
+    static int ExitCodeWithin(e2e::SaverProcess& saver, std::chrono::milliseconds timeout = 10s)
+    {
+        return saver.WaitForExit(timeout).value_or(-1);
+    }
+    static void StillRunsAfter(e2e::SaverProcess& saver, std::chrono::milliseconds wait)
+    {
+        EXPECT_FALSE(saver.WaitForExit(wait).has_value()) << "the saver ended: " << saver.Errors();
+    }
+    // True once the settings file holds `text` (it appears whole: the save renames it into place).
+    bool WaitForSettingsWith(const std::string& text, std::chrono::milliseconds timeout = kChangeTimeout) const;
+
+    e2e::SaverInstall m_install;
+};
+
+} // namespace waylandtest
