@@ -13,7 +13,6 @@ constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
 
 class WaylandConfigureTest : public WaylandSaverTest {
 protected:
-    void SetUp() override { SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW(); }
     // The settings window once it shows the dialog, at its place in the layout.
     std::optional<Box> OpenSettingsWindow(std::unique_ptr<e2e::SaverProcess>& saver)
     {

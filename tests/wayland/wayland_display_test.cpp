@@ -56,7 +56,6 @@ class WaylandChoiceTest : public WaylandDisplayTest, public testing::WithParamIn
 
 TEST_P(WaylandChoiceTest, RunsOnTheCompositor)
 {
-    SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW();
     std::optional<DefaultSocketLink> link;
     if (GetParam().defaultSocket)
         link.emplace(Session());
@@ -100,7 +99,6 @@ TEST_F(WaylandDisplayTest, WithNeitherDisplayItSaysWhatBothLackAndEndsWith10)
 // by path, the lock in the same runtime folder) is another desktop's and runs.
 TEST_F(WaylandDisplayTest, OneCopyPerWaylandDisplay)
 {
-    SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW();
     auto first = Start({"/s"});
     ASSERT_TRUE(RunsOnWayland(*first)) << first->Errors();
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"/s"}, std::vector<std::string>{"/c"}}) {

@@ -19,7 +19,6 @@ constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
 
 class WaylandFullScreenTest : public WaylandSaverTest {
 protected:
-    void SetUp() override { SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW(); }
     // The saver once it shows its animation; null (and a failure) when it does not.
     std::unique_ptr<e2e::SaverProcess> StartSaver()
     {
@@ -96,7 +95,6 @@ TEST_F(WaylandFullScreenTest, F1ShowsTheDialogWhoseOkSavesAndKeysWaitOneSecond)
 // grown output shows the desktop (sway's grey) beside the animation.
 TEST(WaylandOutputChangeTest, TheSaverFollowsAModeChangeOfItsOutput)
 {
-    SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW();
     constexpr uint32_t kDesktopGrey = 0x3f3f3f;
     WaylandSession session(1);
     e2e::SaverInstall install;

@@ -35,7 +35,6 @@ protected:
 // As the README's line has it: -w, swayidle waits for the saver to end.
 TEST_F(WaylandIdleTest, SwayidleStartsTheSaverAfterItsTimeoutAndAKeyEndsIt)
 {
-    SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW();
     auto idle = Session().Start({"swayidle", "-w", "timeout", "1", SaverCommand()});
     ASSERT_TRUE(ShowsParticlesOfEveryPrimary(*idle, FirstOutput())) << "swayidle started no saver";
     EXPECT_TRUE(ShowsBlack(SecondOutput()));

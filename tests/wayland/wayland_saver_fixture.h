@@ -42,14 +42,6 @@ int CountLit(const ScreenImage& shot, int threshold = 40);
 // The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
 std::optional<Box> FindWindow(const testsupport::JsonValue& tree, const std::string& title);
 
-// The Wayland backend of this branch leaves its wl_egl_window and a proxy wrapper of each window
-// (wl::WaylandBackend::CreateNativeWindow) unfreed at exit, so that in the sanitizer build every run
-// that opens a window ends with LeakSanitizer's report and code 1. Cases that end such a run
-// normally wait for that fix there; the Release build runs them all.
-#define SKIP_WHERE_THE_BACKEND_LEAKS_ITS_WINDOW()                                                       \
-    if (kAddressSanitizer)                                                                              \
-    GTEST_SKIP() << "the Wayland backend leaks each window's wl_egl_window at exit (LeakSanitizer)"
-
 class SessionSuite : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_session = std::make_unique<WaylandSession>(); }

@@ -382,8 +382,9 @@ HWND CreateSurfaceWindow(int width, int height, const std::string& title)
     return window;
 }
 
-// The surface itself and its EGL window stay (unmapped) until the process ends: a device may still
-// hold a window surface on them.
+// The wl_surface itself stays (unmapped) until the process ends: a device may still hold a window
+// surface on it, whose requests must not reach a destroyed object. Its EGL window and the frame
+// queue's wrapper go with the window.
 void DestroySurfaceWindow(HWND window)
 {
     Surface* surface = Find(window);
@@ -396,6 +397,9 @@ void DestroySurfaceWindow(HWND window)
     surface->frame = nullptr;
     DropRole(*surface);
     wl_display_flush(Connection()->display);
+    if (surface->egl)
+        wl_egl_window_destroy(surface->egl); // an EGL surface still on it is told and swaps no more
+    wl_proxy_wrapper_destroy(surface->frameWrapper);
     Surfaces().erase(window);
 }
 
