@@ -8,9 +8,6 @@ namespace {
 
 TEST(WaylandNoLayerShellTest, TheSaverIsAFullScreenWindowShowingTheAnimation)
 {
-    // The backend's EGL config takes a 10-bit one where the compositor offers it: Mesa then draws
-    // into XRGB2101010 buffers (weston offers them, sway does not), which weston shows as nothing.
-    GTEST_SKIP() << "the Wayland backend's frames on weston are XRGB2101010 buffers, shown blank";
     testsupport::WestonSession session;
     e2e::SaverInstall install;
     session.GiveToUser(install.Folder());

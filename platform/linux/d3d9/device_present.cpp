@@ -86,7 +86,9 @@ bool CDevice::WindowHoldsBackBuffer() const
     const BufferSizes& window = m_context->WindowBuffers();
     const D3DFORMAT format = m_backBuffer.Format(), depth = m_backBuffer.DepthFormat();
     // X8R8G8B8 needs a window without alpha, where destination alpha reads as 1.
-    const bool color = (format == D3DFMT_X8R8G8B8 && window.alpha == 0) || (format == D3DFMT_A8R8G8B8 && window.alpha == 8);
+    const bool eightBits = window.red == 8 && window.green == 8 && window.blue == 8;
+    const bool color = eightBits && ((format == D3DFMT_X8R8G8B8 && window.alpha == 0) ||
+                                     (format == D3DFMT_A8R8G8B8 && window.alpha == 8));
     const bool depthStencil = !m_backBuffer.HasDepth() || (depth == D3DFMT_D24S8 && window.depth == 24 && window.stencil == 8) ||
                               (depth == D3DFMT_D24X8 && window.depth == 24) || (depth == D3DFMT_D16 && window.depth == 16);
     const bool sameSize = m_presentedWidth == static_cast<int>(m_backBuffer.Width()) &&

@@ -180,16 +180,21 @@ EGLConfig EglDisplay::WindowConfig(unsigned long visual, const BufferSizes& want
         std::stable_sort(configs.begin(), configs.end(), [this](EGLConfig a, EGLConfig b) {
             return ConfigAttribute(a, EGL_ALPHA_SIZE) == 0 && ConfigAttribute(b, EGL_ALPHA_SIZE) != 0;
         });
-    EGLConfig ofVisual = nullptr;
+    // EGL lists deeper colour first: where the compositor takes 10-bit buffers (weston does), those
+    // configs come before the 8-bit ones the back buffer has.
+    EGLConfig ofVisual = nullptr, ofColour = nullptr;
     for (EGLConfig config : configs) {
         if (visual != 0 && static_cast<unsigned long>(ConfigAttribute(config, EGL_NATIVE_VISUAL_ID)) != visual)
             continue;
-        if (SizesOf(config) == wanted)
+        const BufferSizes sizes = SizesOf(config);
+        if (sizes == wanted)
             return config;
+        if (!ofColour && sizes.red == wanted.red && sizes.green == wanted.green && sizes.blue == wanted.blue)
+            ofColour = config;
         if (!ofVisual)
             ofVisual = config;
     }
-    return ofVisual ? ofVisual : configs.front();
+    return ofColour ? ofColour : ofVisual ? ofVisual : configs.front();
 }
 
 EGLint EglDisplay::ConfigAttribute(EGLConfig config, EGLint attribute) const
@@ -201,7 +206,8 @@ EGLint EglDisplay::ConfigAttribute(EGLConfig config, EGLint attribute) const
 BufferSizes EglDisplay::SizesOf(EGLConfig config) const
 {
     return BufferSizes{ConfigAttribute(config, EGL_ALPHA_SIZE), ConfigAttribute(config, EGL_DEPTH_SIZE),
-                       ConfigAttribute(config, EGL_STENCIL_SIZE)};
+                       ConfigAttribute(config, EGL_STENCIL_SIZE), ConfigAttribute(config, EGL_RED_SIZE),
+                       ConfigAttribute(config, EGL_GREEN_SIZE), ConfigAttribute(config, EGL_BLUE_SIZE)};
 }
 
 EGLContext EglDisplay::CreateCoreContext(EGLConfig config) const

@@ -6,11 +6,14 @@
 
 namespace d3d9gl {
 
-// The bits of a config's buffers beyond its 8-bit red, green and blue.
+// The bits of a config's buffers. Back buffers have 8-bit red, green and blue.
 struct BufferSizes {
     int alpha = 0;
     int depth = 0;
     int stencil = 0;
+    int red = 8;
+    int green = 8;
+    int blue = 8;
     bool operator==(const BufferSizes&) const = default;
 };
 
@@ -31,9 +34,10 @@ public:
 
     // A config for offscreen rendering (pbuffer capable).
     EGLConfig OffscreenConfig() const;
-    // The window-capable config whose native visual is `visual` (one with the wanted buffers when
-    // there is), else any window config; null when there is none. Visual 0 takes any visual, the
-    // opaque configs first (a compositor shows the alpha of a config that has it).
+    // The window-capable config whose native visual is `visual` (one with exactly the wanted buffers
+    // when there is, else one with their colour sizes), else any window config; null when there is
+    // none. Visual 0 takes any visual, the opaque configs first (a compositor shows the alpha of a
+    // config that has it).
     EGLConfig WindowConfig(unsigned long visual, const BufferSizes& wanted) const;
     // One attribute of a config (0 when EGL does not tell).
     EGLint ConfigAttribute(EGLConfig config, EGLint attribute) const;
