@@ -1,5 +1,7 @@
 #include "wayland_compositor_session.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -53,6 +55,22 @@ WaylandCompositorSession::WaylandCompositorSession(const std::string& folderPref
         GiveToUser(folder);
     }
     GiveToUser(m_folder.Path());
+    ShareLeakSuppressions();
+}
+
+void WaylandCompositorSession::ShareLeakSuppressions()
+{
+    const char* options = getenv("LSAN_OPTIONS");
+    const std::string key = "suppressions=";
+    std::string text = options ? options : "";
+    const size_t start = text.find(key);
+    if (start == std::string::npos)
+        return;
+    const size_t path = start + key.size(), end = std::min(text.find(':', path), text.size());
+    const std::string copy = m_home + "/lsan.supp";
+    fs::copy_file(text.substr(path, end - path), copy, fs::copy_options::overwrite_existing);
+    GiveToUser(copy);
+    AddClientEnvironment("LSAN_OPTIONS", text.replace(path, end - path, copy));
 }
 
 WaylandCompositorSession::~WaylandCompositorSession()

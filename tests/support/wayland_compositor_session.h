@@ -62,6 +62,10 @@ protected:
     void AddClientEnvironment(const std::string& name, const std::string& value) { m_clientExtras[name] = value; }
 
 private:
+    // LeakSanitizer's suppressions file, named in LSAN_OPTIONS, may lie where the session's user
+    // cannot read it (a build tree under root's home): a copy in the session's home is named instead.
+    void ShareLeakSuppressions();
+
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     CTempFolder m_folder;
