@@ -8,6 +8,7 @@
 #include "win32/key_state.h"
 #include "win32/keyboard_input.h"
 #include "win32/message_queue.h"
+#include "win32/mouse_buttons.h"
 #include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 
@@ -16,8 +17,10 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,8 +34,6 @@ namespace wl {
 
 namespace {
 
-constexpr uint32_t kDoubleClickMilliseconds = 500;
-constexpr int kDoubleClickDistance = 4;
 constexpr int kCursorSize = 24;
 
 struct PointerState {
@@ -44,10 +45,6 @@ struct PointerState {
     POINT position{0, 0}; // client pixels of `window`
     WPARAM buttons = 0;   // MK_ flags held
     bool cursorVisible = true;
-    // The last press, for double clicks.
-    UINT lastMessage = 0;
-    uint32_t lastTime = 0;
-    POINT lastPosition{0, 0};
 };
 
 struct KeyboardState {
@@ -172,49 +169,22 @@ void OnPointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
         win32::PostInputMessage(g_pointer.window, WM_MOUSEMOVE, g_pointer.buttons | ModifierFlags(), ClientPosition());
 }
 
-struct ButtonMessages {
-    uint32_t code;
-    UINT down;
-    UINT up;
-    UINT doubleClick;
-    UINT virtualKey;
-    WPARAM flag;
-};
-
-constexpr ButtonMessages kButtons[] = {
-    {BTN_LEFT, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, VK_LBUTTON, MK_LBUTTON},
-    {BTN_MIDDLE, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, VK_MBUTTON, MK_MBUTTON},
-    {BTN_RIGHT, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, VK_RBUTTON, MK_RBUTTON},
-};
-
-bool IsDoubleClick(UINT down, uint32_t time)
-{
-    const win32::WindowState* state = win32::FindOurWindow(g_pointer.window);
-    if (!state || !(state->windowClass.style & CS_DBLCLKS))
-        return false;
-    const bool isDouble = g_pointer.lastMessage == down && time - g_pointer.lastTime < kDoubleClickMilliseconds &&
-                          std::abs(g_pointer.position.x - g_pointer.lastPosition.x) <= kDoubleClickDistance &&
-                          std::abs(g_pointer.position.y - g_pointer.lastPosition.y) <= kDoubleClickDistance;
-    g_pointer.lastMessage = isDouble ? 0 : down;
-    g_pointer.lastTime = time;
-    g_pointer.lastPosition = g_pointer.position;
-    return isDouble;
-}
+// Left, middle, right: the order of win32::kMouseButtons.
+constexpr uint32_t kButtonCodes[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 
 void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t time, uint32_t code, uint32_t buttonState)
 {
-    for (const ButtonMessages& button : kButtons) {
-        if (button.code != code)
-            continue;
-        const bool down = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
-        win32::SetKeyDown(button.virtualKey, down);
-        g_pointer.buttons = down ? (g_pointer.buttons | button.flag) : (g_pointer.buttons & ~button.flag);
-        if (!g_pointer.window || !TargetEnabled(g_pointer.window))
-            return;
-        const UINT message = !down ? button.up : IsDoubleClick(button.down, time) ? button.doubleClick : button.down;
-        win32::PostInputMessage(g_pointer.window, message, g_pointer.buttons | ModifierFlags(), ClientPosition());
+    const auto found = std::find(std::begin(kButtonCodes), std::end(kButtonCodes), code);
+    if (found == std::end(kButtonCodes))
         return;
-    }
+    const win32::MouseButton& button = win32::kMouseButtons[found - std::begin(kButtonCodes)];
+    const bool down = buttonState == WL_POINTER_BUTTON_STATE_PRESSED;
+    win32::SetKeyDown(button.virtualKey, down);
+    g_pointer.buttons = down ? (g_pointer.buttons | button.flag) : (g_pointer.buttons & ~button.flag);
+    if (!g_pointer.window || !TargetEnabled(g_pointer.window))
+        return;
+    const UINT message = win32::ButtonMessage(g_pointer.window, button, down, time, g_pointer.position);
+    win32::PostInputMessage(g_pointer.window, message, g_pointer.buttons | ModifierFlags(), ClientPosition());
 }
 
 void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value)

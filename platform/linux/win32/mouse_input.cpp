@@ -2,43 +2,16 @@
 
 #include "win32/key_state.h"
 #include "win32/message_queue.h"
+#include "win32/mouse_buttons.h"
 #include "win32/output_covers.h"
 #include "win32/scaled_picture.h"
 #include "win32/window_registry.h"
 #include "win32/x_display.h"
 
-#include <cstdlib>
 
 namespace win32 {
 
 namespace {
-
-constexpr Time kDoubleClickMilliseconds = 500;
-constexpr int kDoubleClickDistance = 4;
-
-struct ButtonMessages {
-    UINT down;
-    UINT up;
-    UINT doubleClick;
-    UINT virtualKey;
-    WPARAM flag;
-};
-
-constexpr ButtonMessages kButtons[] = {
-    {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, VK_LBUTTON, MK_LBUTTON},
-    {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, VK_MBUTTON, MK_MBUTTON},
-    {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, VK_RBUTTON, MK_RBUTTON},
-};
-
-struct LastClick {
-    ::Window window = None;
-    unsigned button = 0;
-    Time time = 0;
-    int x = 0;
-    int y = 0;
-};
-
-LastClick g_lastClick;
 
 // MK_* flags from an X state mask (the state before the event).
 WPARAM KeyFlags(unsigned state)
@@ -78,19 +51,6 @@ const WindowState* InputTarget(::Window window)
     return state && state->enabled ? state : nullptr;
 }
 
-bool IsDoubleClick(const WindowState& state, const XButtonEvent& event)
-{
-    if (!(state.windowClass.style & CS_DBLCLKS))
-        return false;
-    const bool isDouble = g_lastClick.window == event.window && g_lastClick.button == event.button &&
-                          event.time - g_lastClick.time < kDoubleClickMilliseconds &&
-                          std::abs(event.x - g_lastClick.x) <= kDoubleClickDistance &&
-                          std::abs(event.y - g_lastClick.y) <= kDoubleClickDistance;
-    // A double click ends the pair: the next press starts a new one.
-    g_lastClick = isDouble ? LastClick{} : LastClick{event.window, event.button, event.time, event.x, event.y};
-    return isDouble;
-}
-
 void TranslateWheel(const XButtonEvent& event)
 {
     if (event.type != ButtonPress || !InputTarget(event.window))
@@ -113,15 +73,15 @@ void TranslateButtonEvent(const XButtonEvent& original)
     }
     if (event.button < Button1 || event.button > Button3)
         return;
-    const ButtonMessages& button = kButtons[event.button - Button1];
+    const MouseButton& button = kMouseButtons[event.button - Button1];
     const bool down = event.type == ButtonPress;
     SetKeyDown(button.virtualKey, down);
-    const WindowState* state = InputTarget(event.window);
-    if (!state)
+    if (!InputTarget(event.window))
         return;
     const WPARAM flags = down ? (KeyFlags(event.state) | button.flag) : (KeyFlags(event.state) & ~button.flag);
-    const UINT message = !down ? button.up : IsDoubleClick(*state, event) ? button.doubleClick : button.down;
-    PostInputMessage(xwin::HwndOf(event.window), message, flags, ClientPosition(event.window, event.x, event.y));
+    const HWND window = xwin::HwndOf(event.window);
+    const UINT message = ButtonMessage(window, button, down, static_cast<uint32_t>(event.time), POINT{event.x, event.y});
+    PostInputMessage(window, message, flags, ClientPosition(event.window, event.x, event.y));
 }
 
 void TranslateMotionEvent(const XMotionEvent& original)
