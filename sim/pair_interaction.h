@@ -92,8 +92,13 @@ inline void AttractPair(Particle& a, Particle& b, float dx, float dy, float dist
     Drag(b.vy, f, dt);
 }
 
-// The push apart of any other pair within 40; each side's share grows with its age up to 2.
-inline void RepelPair(Particle& a, Particle& b, float dx, float dy, float dist, double dt)
+// The length a repulsion divides by and its weight: each side's share grows with its age up to 2.
+struct Repulsion {
+    double L;
+    double w;
+};
+
+inline Repulsion RepulsionOf(const Particle& a, const Particle& b, float dist, double dt)
 {
     const double L = dist < 20 ? 20.0 : static_cast<double>(dist);
     const double ta = a.age < 2 ? a.age : 2.0;
@@ -101,6 +106,13 @@ inline void RepelPair(Particle& a, Particle& b, float dx, float dy, float dist, 
     double w = (ta + tb) * (-25) / std::sqrt(L - 16) * dt;
     if (L < 32)
         w = 10 * w;
+    return Repulsion{L, w};
+}
+
+// The push apart of any other pair within 40.
+inline void RepelPair(Particle& a, Particle& b, float dx, float dy, float dist, double dt)
+{
+    const auto [L, w] = RepulsionOf(a, b, dist, dt);
     const double px = dx * w / L;
     const double py = dy * w / L;
     AddTo(a.vx, px);
@@ -109,9 +121,13 @@ inline void RepelPair(Particle& a, Particle& b, float dx, float dy, float dist, 
     SubtractFrom(b.vy, py);
 }
 
-// One visit of the pair (A, B): changes velocities, and on a fusion gives A the union of the kinds.
-// The array changes of a fusion or burst are left to the caller, which knows the indices.
-inline PairEffect InteractPair(Particle& a, Particle& b, double dt)
+using PairForce = void (*)(Particle& a, Particle& b, float dx, float dy, float dist, double dt);
+
+// One visit of the pair (A, B) with the given attraction and repulsion: changes velocities, and on a
+// fusion gives A the union of the kinds. The array changes of a fusion or burst are left to the
+// caller, which knows the indices.
+template <PairForce Attract, PairForce Repel>
+inline PairEffect VisitPair(Particle& a, Particle& b, double dt)
 {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
@@ -120,11 +136,16 @@ inline PairEffect InteractPair(Particle& a, Particle& b, double dt)
         if (dist < 3)
             return TouchPair(a.kind, b.kind);
         if (dist <= 48)
-            AttractPair(a, b, dx, dy, dist, dt);
+            Attract(a, b, dx, dy, dist, dt);
     } else if (dist <= 40) {
-        RepelPair(a, b, dx, dy, dist, dt);
+        Repel(a, b, dx, dy, dist, dt);
     }
     return PairEffect::None;
+}
+
+inline PairEffect InteractPair(Particle& a, Particle& b, double dt)
+{
+    return VisitPair<AttractPair, RepelPair>(a, b, dt);
 }
 
 inline BurstSeed BurstSeedOf(const Particle& a, const Particle& b)

@@ -33,12 +33,7 @@ inline void AttractPairInLanes(Particle& a, Particle& b, float dx, float dy, flo
 // The push apart of any other pair within 40 (RepelPair).
 inline void RepelPairInLanes(Particle& a, Particle& b, float dx, float dy, float dist, double dt)
 {
-    const double L = dist < 20 ? 20.0 : static_cast<double>(dist);
-    const double ta = a.age < 2 ? a.age : 2.0;
-    const double tb = b.age < 2 ? b.age : 2.0;
-    double w = (ta + tb) * (-25) / std::sqrt(L - 16) * dt;
-    if (L < 32)
-        w = 10 * w;
+    const auto [L, w] = RepulsionOf(a, b, dist, dt);
     const Double2 shove = (Lanes(dx, dy) * Broadcast(w)) / Broadcast(L);
     ToFloats(FromFloats(a.vx, a.vy) + shove, a.vx, a.vy);
     ToFloats(FromFloats(b.vx, b.vy) - shove, b.vx, b.vy);
@@ -47,16 +42,5 @@ inline void RepelPairInLanes(Particle& a, Particle& b, float dx, float dy, float
 // InteractPair, in lanes.
 inline PairEffect InteractPairInLanes(Particle& a, Particle& b, double dt)
 {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float dist = std::sqrt(dx * dx + dy * dy);
-    if (AreMature(a, b) && AreCompatible(a.kind, b.kind)) {
-        if (dist < 3)
-            return TouchPair(a.kind, b.kind);
-        if (dist <= 48)
-            AttractPairInLanes(a, b, dx, dy, dist, dt);
-    } else if (dist <= 40) {
-        RepelPairInLanes(a, b, dx, dy, dist, dt);
-    }
-    return PairEffect::None;
+    return VisitPair<AttractPairInLanes, RepelPairInLanes>(a, b, dt);
 }
