@@ -1,5 +1,7 @@
 #include "x_driver.h"
 
+#include "wait_until.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -127,14 +129,7 @@ std::optional<::Window> XDriver::WaitForWindow(const std::string& title, std::ch
 
 bool XDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return testsupport::WaitUntil(condition, timeout, std::chrono::milliseconds(20));
 }
 
 WindowBox XDriver::Box(::Window window)

@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include "screen_image.h"
+#include "wait_until.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
@@ -19,13 +20,7 @@ namespace {
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return testsupport::WaitUntil(condition, timeout, 100ms);
 }
 
 void OpenToEveryone(const std::string& folder)

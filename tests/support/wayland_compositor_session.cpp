@@ -26,18 +26,6 @@ bool IsSocket(const fs::path& path)
 
 } // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
 WaylandCompositorSession::WaylandCompositorSession(const std::string& folderPrefix)
     : m_uid(getuid()), m_gid(getgid()), m_folder(folderPrefix), m_home(m_folder.File("home")),
       m_config(m_home + "/.config"), m_runtime(m_folder.File("runtime")), m_log(m_folder.File("compositor.log"))

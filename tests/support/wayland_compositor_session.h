@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "temp_folder.h"
+#include "wait_until.h"
 
 #include <chrono>
 #include <functional>
@@ -75,7 +76,5 @@ private:
     std::unique_ptr<ChildProcess> m_compositor;
 };
 
-// Checks `condition` every 10 ms until it holds (true) or `timeout` has passed (false).
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 } // namespace testsupport
