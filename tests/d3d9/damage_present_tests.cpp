@@ -2,7 +2,7 @@
 // memory where the server offers it): after every present the window must show exactly the back
 // buffer, as a present of the whole of it would, while sprites move, after a reset to another size,
 // after a reset to the same one (a lost device restored), after the window was covered, and when
-// frames that change most of the picture (shown by swaps) give way to sparse ones.
+// frames that change most of the picture give way to sparse ones.
 #include "device_test_support.h"
 #include "x_test_window.h"
 
@@ -75,7 +75,7 @@ struct DamageCase {
     const char* name;
     // Done to the device or its window between the first frames and the rest; false: stop.
     std::function<bool(IDirect3DDevice9*, XTestWindow&, D3DPRESENT_PARAMETERS&)> between;
-    // The first frames draw over most of the picture (a whole swap pays there).
+    // The first frames draw over most of the picture.
     bool denseFirst = false;
 };
 

@@ -100,8 +100,8 @@ private:
     bool WindowHoldsBackBuffer() const;
     void BindWindowBuffers();
     // device_damage.cpp: whether a back buffer of the window's size can be shown through shared
-    // memory rather than by a swap (while frames change little of it, it then keeps a framebuffer of
-    // its own); shows what changed that way, false when it cannot.
+    // memory rather than by a swap (it then keeps a framebuffer of its own); shows what changed that
+    // way, false when it cannot.
     bool ShowsThroughSharedMemory() const;
     bool ShowDamage();
     // After a swap (or a reset): takes the window's size, and puts the back buffer into the window

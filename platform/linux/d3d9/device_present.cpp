@@ -34,7 +34,6 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         if (inWindow)
             m_damage.ForgetPicture(); // a swap need not keep the window's buffers
     }
-    m_damage.EndFrame();
     const HRESULT placed = PlaceBackBuffer(true);
     m_pacer.WaitForPeriodEnd();
     if (FAILED(placed))
@@ -97,8 +96,7 @@ bool CDevice::WindowHoldsBackBuffer() const
     // that does not is only for the discarding swap effect.
     const bool swapEffect = m_parameters.SwapEffect == D3DSWAPEFFECT_DISCARD ||
                             (m_parameters.SwapEffect == D3DSWAPEFFECT_COPY && m_context->PreservesBuffers());
-    const bool sendsChanges = ShowsThroughSharedMemory() && m_damage.Sparse();
-    return m_context->HasWindow() && !sendsChanges && swapEffect && color && depthStencil && sameSize;
+    return m_context->HasWindow() && !ShowsThroughSharedMemory() && swapEffect && color && depthStencil && sameSize;
 }
 
 HRESULT CDevice::PlaceBackBuffer(bool keepPicture)
