@@ -25,6 +25,7 @@ public:
     bool TakeExposure() override;
     bool Open(int width, int height) override;
     uint32_t* Row(int y) override;
+    int RowLength() const override;
     void Show(const RECT& band) override;
 
 private:

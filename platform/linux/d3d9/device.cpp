@@ -6,7 +6,6 @@
 #include "d3d9/presentation_parameters.h"
 
 #include "d3d9/presenter.h"
-#include "d3d9/software_renderer.h"
 
 #include "win32/scaled_picture.h"
 #include "win32/x_display.h"
@@ -81,7 +80,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
-    if (image && RendersInSoftware())
+    if (image && ImagePresenter::DriverSuits())
         created->m_imagePresenter = std::make_unique<ImagePresenter>(std::move(image));
     hr = created->m_program.IsValid() ? created->ApplyPresentationParameters(resolved) : D3DERR_DRIVERINTERNALERROR;
     if (FAILED(hr)) {
