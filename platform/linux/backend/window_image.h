@@ -24,6 +24,9 @@ public:
     virtual int RowLength() const = 0;
     // Shows `band` of the image at the same place in the window.
     virtual void Show(const RECT& band) = 0;
+    // Hands what was shown to the server at once, so that it reads the image while the next frame
+    // is drawn, not when that frame is shown.
+    virtual void Flush() = 0;
 };
 
 } // namespace backend

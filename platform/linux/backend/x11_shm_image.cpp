@@ -175,4 +175,9 @@ void X11ShmImage::Show(const RECT& band)
     m_sent = true;
 }
 
+void X11ShmImage::Flush()
+{
+    XFlush(m_display);
+}
+
 } // namespace backend

@@ -27,6 +27,7 @@ public:
     uint32_t* Row(int y) override;
     int RowLength() const override;
     void Show(const RECT& band) override;
+    void Flush() override;
 
 private:
     X11ShmImage(Display* shared, Display* events, ::Window window, Visual* visual);

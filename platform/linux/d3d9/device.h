@@ -95,6 +95,8 @@ private:
     bool TakeWindowSize();
     // Scales the back buffer's own framebuffer into the window, bars around it.
     void ShowScaled();
+    // Shows the whole back buffer by a swap (scaled, when it is not in the window), then places it.
+    HRESULT SwapWholeBackBuffer();
     // The window's framebuffer can be the back buffer: the window's size (as last taken), formats
     // that give the same pixels, and a swap effect that lets a swap discard it.
     bool WindowHoldsBackBuffer() const;

@@ -48,6 +48,7 @@ bool ImagePresenter::Show(GLuint source, int width, int height, const std::vecto
     }
     glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    m_image->Flush();
     return true;
 }
 
