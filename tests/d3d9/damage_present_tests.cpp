@@ -2,8 +2,9 @@
 // memory where the server offers it): after every present the window must show exactly the back
 // buffer, as a present of the whole of it would, while sprites move, after a reset to another size,
 // after a reset to the same one (a lost device restored), after the window was covered, and when
-// frames that change most of the picture (shown by swaps) give way to sparse ones.
+// frames that change most of the picture give way to sparse ones.
 #include "device_test_support.h"
+#include "wait_until.h"
 #include "x_test_window.h"
 
 #include "win32/x_display.h"
@@ -26,12 +27,11 @@ using DamagePresent = d3d9test::Direct3DDeviceTest;
 // Not the window's own black background, which the server paints into what a cover left.
 constexpr D3DCOLOR kBackground = D3DCOLOR_XRGB(16, 32, 48);
 
-// Where the window shows other pixels than the back buffer's: "" when nowhere.
-std::string ScreenDifference(IDirect3DDevice9* device, ::Window window)
+// Where the window shows other pixels than the back buffer's, as read on `display`: "" when nowhere.
+std::string ScreenDifference(IDirect3DDevice9* device, Display* display, ::Window window)
 {
     UINT width = 0, height = 0;
     const std::vector<D3DCOLOR> expected = ReadBackBuffer(device, &width, &height);
-    Display* display = xwin::XDisplay();
     XSync(display, False);
     XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
     if (!image)
@@ -75,7 +75,7 @@ struct DamageCase {
     const char* name;
     // Done to the device or its window between the first frames and the rest; false: stop.
     std::function<bool(IDirect3DDevice9*, XTestWindow&, D3DPRESENT_PARAMETERS&)> between;
-    // The first frames draw over most of the picture (a whole swap pays there).
+    // The first frames draw over most of the picture.
     bool denseFirst = false;
 };
 
@@ -92,7 +92,7 @@ TEST_P(DamagePresentCase, WindowShowsTheWholeBackBufferAfterEveryPresent)
         for (int i = 0; i < frames; ++i, ++frame) {
             DrawFrame(m_device, frame, p.BackBufferWidth, p.BackBufferHeight, dense);
             ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-            EXPECT_EQ(ScreenDifference(m_device, window.Id()), "") << "frame " << frame;
+            EXPECT_EQ(ScreenDifference(m_device, xwin::XDisplay(), window.Id()), "") << "frame " << frame;
         }
     };
     presentFrames(6, GetParam().denseFirst);
@@ -100,7 +100,30 @@ TEST_P(DamagePresentCase, WindowShowsTheWholeBackBufferAfterEveryPresent)
     presentFrames(6, false);
     // A frame that changes nothing still shows the whole picture.
     ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_EQ(ScreenDifference(m_device, window.Id()), "");
+    EXPECT_EQ(ScreenDifference(m_device, xwin::XDisplay(), window.Id()), "");
+}
+
+// A present reaches the server by itself: a program that shows a frame and then waits (a settings
+// window at rest) shows that frame, with no later call to carry it. Read on a connection of the
+// test's own, which sends nothing on the device's.
+TEST_F(DamagePresent, APresentReachesTheWindowWithNoLaterCall)
+{
+    XTestWindow window(160, 96);
+    D3DPRESENT_PARAMETERS p = WindowedParameters(160, 96, window.Handle());
+    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_EQ(Create(&p), D3D_OK);
+    Display* observer = XOpenDisplay(DisplayString(xwin::XDisplay()));
+    ASSERT_NE(observer, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawFrame(m_device, frame, p.BackBufferWidth, p.BackBufferHeight, false);
+        ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        std::string difference;
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] { return (difference = ScreenDifference(m_device, observer, window.Id())).empty(); },
+            std::chrono::seconds(2)))
+            << "frame " << frame << ": " << difference;
+    }
+    XCloseDisplay(observer);
 }
 
 bool Nothing(IDirect3DDevice9*, XTestWindow&, D3DPRESENT_PARAMETERS&) { return true; }

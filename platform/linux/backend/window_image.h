@@ -20,8 +20,13 @@ public:
     virtual bool Open(int width, int height) = 0;
     // Row `y` (0 at the top) of the open image: its width in 0x00RRGGBB words.
     virtual uint32_t* Row(int y) = 0;
+    // Words from the start of one row to the start of the next.
+    virtual int RowLength() const = 0;
     // Shows `band` of the image at the same place in the window.
     virtual void Show(const RECT& band) = 0;
+    // Hands what was shown to the server at once, so that it reads the image while the next frame
+    // is drawn, not when that frame is shown.
+    virtual void Flush() = 0;
 };
 
 } // namespace backend

@@ -162,12 +162,22 @@ uint32_t* X11ShmImage::Row(int y)
     return reinterpret_cast<uint32_t*>(m_image->data + static_cast<size_t>(y) * m_image->bytes_per_line);
 }
 
+int X11ShmImage::RowLength() const
+{
+    return m_image->bytes_per_line / static_cast<int>(sizeof(uint32_t));
+}
+
 void X11ShmImage::Show(const RECT& band)
 {
     XShmPutImage(m_display, m_window, m_gc, m_image, band.left, band.top, band.left, band.top,
                  static_cast<unsigned>(band.right - band.left), static_cast<unsigned>(band.bottom - band.top), False);
     // Written again only once the server has read it (the next Open waits, if it still has to).
     m_sent = true;
+}
+
+void X11ShmImage::Flush()
+{
+    XFlush(m_display);
 }
 
 } // namespace backend

@@ -25,7 +25,9 @@ public:
     bool TakeExposure() override;
     bool Open(int width, int height) override;
     uint32_t* Row(int y) override;
+    int RowLength() const override;
     void Show(const RECT& band) override;
+    void Flush() override;
 
 private:
     X11ShmImage(Display* shared, Display* events, ::Window window, Visual* visual);

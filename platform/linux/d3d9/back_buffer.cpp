@@ -11,7 +11,9 @@ GLenum ColorFormat(D3DFORMAT format)
     switch (format) {
     case D3DFMT_A8R8G8B8: return GL_RGBA8;
     case D3DFMT_R5G6B5: return GL_RGB565;
-    default: return GL_RGB8; // X8R8G8B8: no alpha, so destination alpha reads as 1
+    // X8R8G8B8 keeps an alpha that stays 1 (clears write 1, draws never write alpha), so destination
+    // alpha reads as 1; stored as RGBA, it is read back as it is kept, without a conversion per pixel.
+    default: return GL_RGBA8;
     }
 }
 
@@ -87,7 +89,20 @@ bool BackBuffer::AllocateStorage()
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, m_hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, m_depthBuffer);
     }
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+    if (!HasAlpha())
+        StartOpaque();
+    return true;
+}
+
+// A format without alpha starts with the alpha of 1 that it keeps from then on.
+void BackBuffer::StartOpaque() const
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void BackBuffer::ReleaseStorage()

@@ -35,6 +35,8 @@ public:
     UINT Height() const { return m_height; }
     D3DFORMAT Format() const { return m_format; }
     bool HasDepth() const { return m_hasDepth; }
+    // Whether the format has an alpha channel: other formats keep alpha at 1.
+    bool HasAlpha() const { return m_format == D3DFMT_A8R8G8B8; }
     bool HasStencil() const { return m_hasStencil; }
     D3DFORMAT DepthFormat() const { return m_depthFormat; }
 
@@ -48,6 +50,7 @@ private:
     // Copies the colour picture from one framebuffer to another (their depth and stencil formats may
     // differ; a move happens only at a present after the window changed its size).
     void CopyPicture(GLuint from, GLuint to) const;
+    void StartOpaque() const;
 
     GLuint m_framebuffer = 0;
     GLuint m_colorBuffer = 0;

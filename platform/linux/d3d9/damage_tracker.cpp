@@ -12,9 +12,6 @@ void DamageTracker::Reset(int width, int height)
     m_rows = (m_height + kTileSize - 1) / kTileSize;
     m_written.assign(static_cast<size_t>(m_columns) * m_rows, 0);
     m_changed.assign(m_written.size(), 0);
-    m_drawn.assign(m_written.size(), 0);
-    m_drawnBefore.assign(m_written.size(), 0);
-    m_sparse = true;
     ForgetPicture();
     ForgetScreen();
 }
@@ -40,7 +37,6 @@ void DamageTracker::Mark(std::vector<uint8_t>& tiles, const RECT& rect) const
 void DamageTracker::MarkWritten(const RECT& rect)
 {
     Mark(m_changed, rect);
-    Mark(m_drawn, rect);
     if (m_uniform)
         Mark(m_written, rect);
 }
@@ -68,16 +64,6 @@ const std::vector<RECT>& DamageTracker::TakeDamage()
     std::fill(m_changed.begin(), m_changed.end(), 0);
     m_screenKnown = true;
     return m_rectangles;
-}
-
-void DamageTracker::EndFrame()
-{
-    size_t drawn = 0;
-    for (size_t i = 0; i < m_drawn.size(); ++i)
-        drawn += (m_drawn[i] | m_drawnBefore[i]) != 0;
-    m_sparse = drawn * 2 <= m_drawn.size();
-    m_drawnBefore.swap(m_drawn);
-    std::fill(m_drawn.begin(), m_drawn.end(), 0);
 }
 
 const std::vector<RECT>& DamageTracker::Rectangles(const std::vector<uint8_t>& tiles)

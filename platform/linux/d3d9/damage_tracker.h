@@ -35,11 +35,6 @@ public:
     // screen shows the back buffer: all of it when the screen was not known. Valid until the next call.
     const std::vector<RECT>& TakeDamage();
 
-    // At each present, however it went: whether this frame and the last drew over at most half of
-    // the back buffer, where sending only what changed pays (past that, a whole swap costs less).
-    void EndFrame();
-    bool Sparse() const { return m_sparse; }
-
 private:
     // The marked tiles as rectangles: each row's runs of marked tiles, a run joined to the one above
     // it when both span the same columns.
@@ -54,10 +49,6 @@ private:
     std::vector<uint8_t> m_written;
     // Tiles changed since the last TakeDamage.
     std::vector<uint8_t> m_changed;
-    // Tiles drawn over in this frame and in the last one (whatever is known of the picture).
-    std::vector<uint8_t> m_drawn;
-    std::vector<uint8_t> m_drawnBefore;
-    bool m_sparse = true;
     // The colour of every pixel outside m_written; none when that is not known.
     std::optional<D3DCOLOR> m_uniform;
     bool m_screenKnown = false;

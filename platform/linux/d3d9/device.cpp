@@ -80,7 +80,7 @@ HRESULT CDevice::Create(CDirect3D9& direct3d, HWND window, D3DPRESENT_PARAMETERS
     if (!context || !context->MakeCurrent())
         return D3DERR_NOTAVAILABLE;
     CDevice* created = new CDevice(direct3d, window, std::move(context));
-    if (image)
+    if (image && ImagePresenter::DriverSuits())
         created->m_imagePresenter = std::make_unique<ImagePresenter>(std::move(image));
     hr = created->m_program.IsValid() ? created->ApplyPresentationParameters(resolved) : D3DERR_DRIVERINTERNALERROR;
     if (FAILED(hr)) {

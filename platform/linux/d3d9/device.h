@@ -95,13 +95,15 @@ private:
     bool TakeWindowSize();
     // Scales the back buffer's own framebuffer into the window, bars around it.
     void ShowScaled();
+    // Shows the whole back buffer by a swap (scaled, when it is not in the window), then places it.
+    HRESULT SwapWholeBackBuffer();
     // The window's framebuffer can be the back buffer: the window's size (as last taken), formats
     // that give the same pixels, and a swap effect that lets a swap discard it.
     bool WindowHoldsBackBuffer() const;
     void BindWindowBuffers();
     // device_damage.cpp: whether a back buffer of the window's size can be shown through shared
-    // memory rather than by a swap (while frames change little of it, it then keeps a framebuffer of
-    // its own); shows what changed that way, false when it cannot.
+    // memory rather than by a swap (it then keeps a framebuffer of its own); shows what changed that
+    // way, false when it cannot.
     bool ShowsThroughSharedMemory() const;
     bool ShowDamage();
     // After a swap (or a reset): takes the window's size, and puts the back buffer into the window

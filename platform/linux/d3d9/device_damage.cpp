@@ -17,7 +17,7 @@ bool CDevice::ShowsThroughSharedMemory() const
 
 bool CDevice::ShowDamage()
 {
-    if (!ShowsThroughSharedMemory() || m_backBuffer.InWindow() || !m_damage.Sparse())
+    if (!ShowsThroughSharedMemory() || m_backBuffer.InWindow())
         return false;
     int width = 0, height = 0;
     m_context->SurfaceSize(&width, &height);

@@ -43,7 +43,7 @@ void CDevice::PrepareDraw()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_backBuffer.Framebuffer());
     if (m_renderStatesDirty) {
-        ApplyRenderStates(m_renderStates, m_backBuffer.HasDepth());
+        ApplyRenderStates(m_renderStates, m_backBuffer.HasDepth(), m_backBuffer.HasAlpha());
         m_renderStatesDirty = false;
     }
     if (m_samplerStatesDirty) {

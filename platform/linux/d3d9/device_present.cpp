@@ -23,20 +23,25 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // A frame drawn in the window before it changed its size is kept and shown scaled.
     if (m_backBuffer.InWindow() && WindowSizeChanged() && !m_backBuffer.MoveToWindow(false, true))
         return D3DERR_OUTOFVIDEOMEMORY;
-    bool swapped = true;
-    if (!ShowDamage()) {
-        const bool inWindow = m_backBuffer.InWindow();
-        if (!inWindow)
-            ShowScaled();
-        swapped = m_context->SwapBuffers();
-        CountPresentedPixels(static_cast<uint64_t>(m_presentedWidth) * static_cast<uint64_t>(m_presentedHeight));
-        m_damage.ForgetScreen();
-        if (inWindow)
-            m_damage.ForgetPicture(); // a swap need not keep the window's buffers
-    }
-    m_damage.EndFrame();
-    const HRESULT placed = PlaceBackBuffer(true);
+    // What went through shared memory leaves the back buffer where it is, in a framebuffer of its
+    // own: asking the window's size again would only wait for the server to take in the picture
+    // just sent, which it can do while the next frame is drawn. The next present asks.
+    const HRESULT presented = ShowDamage() ? D3D_OK : SwapWholeBackBuffer();
     m_pacer.WaitForPeriodEnd();
+    return presented;
+}
+
+HRESULT CDevice::SwapWholeBackBuffer()
+{
+    const bool inWindow = m_backBuffer.InWindow();
+    if (!inWindow)
+        ShowScaled();
+    const bool swapped = m_context->SwapBuffers();
+    CountPresentedPixels(static_cast<uint64_t>(m_presentedWidth) * static_cast<uint64_t>(m_presentedHeight));
+    m_damage.ForgetScreen();
+    if (inWindow)
+        m_damage.ForgetPicture(); // a swap need not keep the window's buffers
+    const HRESULT placed = PlaceBackBuffer(true);
     if (FAILED(placed))
         return placed;
     return swapped ? D3D_OK : D3DERR_DRIVERINTERNALERROR;
@@ -97,8 +102,7 @@ bool CDevice::WindowHoldsBackBuffer() const
     // that does not is only for the discarding swap effect.
     const bool swapEffect = m_parameters.SwapEffect == D3DSWAPEFFECT_DISCARD ||
                             (m_parameters.SwapEffect == D3DSWAPEFFECT_COPY && m_context->PreservesBuffers());
-    const bool sendsChanges = ShowsThroughSharedMemory() && m_damage.Sparse();
-    return m_context->HasWindow() && !sendsChanges && swapEffect && color && depthStencil && sameSize;
+    return m_context->HasWindow() && !ShowsThroughSharedMemory() && swapEffect && color && depthStencil && sameSize;
 }
 
 HRESULT CDevice::PlaceBackBuffer(bool keepPicture)

@@ -73,6 +73,9 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         mask |= GL_STENCIL_BUFFER_BIT;
     if (mask == 0)
         return D3D_OK;
+    // Without an alpha channel alpha stays 1, whatever the colour says.
+    if (!m_backBuffer.HasAlpha())
+        color |= 0xff000000u;
     glBindFramebuffer(GL_FRAMEBUFFER, m_backBuffer.Framebuffer());
     // A clear writes every channel whatever the write masks of drawing say.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -43,21 +43,21 @@ void ApplyCulling(const RenderStateBlock& s)
     glCullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
 }
 
-void ApplyColorMask(const RenderStateBlock& s)
+void ApplyColorMask(const RenderStateBlock& s, bool hasAlpha)
 {
     const DWORD mask = s.Get(D3DRS_COLORWRITEENABLE);
     glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
-                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
+                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, hasAlpha && (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
 }
 
 } // namespace
 
-void ApplyRenderStates(const RenderStateBlock& states, bool hasDepthBuffer)
+void ApplyRenderStates(const RenderStateBlock& states, bool hasDepthBuffer, bool hasAlpha)
 {
     ApplyBlending(states);
     ApplyDepth(states, hasDepthBuffer);
     ApplyCulling(states);
-    ApplyColorMask(states);
+    ApplyColorMask(states, hasAlpha);
     glPolygonMode(GL_FRONT_AND_BACK, GlPolygonMode(states.Get(D3DRS_FILLMODE)));
     Enable(GL_SCISSOR_TEST, states.Get(D3DRS_SCISSORTESTENABLE) != FALSE);
 }

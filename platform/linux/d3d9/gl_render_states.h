@@ -8,8 +8,9 @@
 namespace d3d9gl {
 
 // Blending, depth, culling, fill mode, colour mask and the scissor switch. Depth states take effect
-// only when the back buffer has a depth buffer. Alpha testing is done by the shader program.
-void ApplyRenderStates(const RenderStateBlock& states, bool hasDepthBuffer);
+// only when the back buffer has a depth buffer, and alpha is written only when it has alpha. Alpha
+// testing is done by the shader program.
+void ApplyRenderStates(const RenderStateBlock& states, bool hasDepthBuffer, bool hasAlpha);
 
 // Filtering and addressing into the sampler object of stage 0.
 void ApplySamplerStates(const SamplerStateBlock& states, GLuint sampler);

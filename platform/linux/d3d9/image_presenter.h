@@ -14,6 +14,13 @@ namespace d3d9gl {
 
 class ImagePresenter {
 public:
+    // Whether the current context's driver is one to show frames this way: one that draws with the
+    // processor (Mesa's llvmpipe or softpipe), whose swaps copy every pixel of the frame to the
+    // window, so that reading back only what changed costs less; and one that reads rows top down
+    // into a picture's own rows (GL_MESA_pack_invert), with no copy between. A graphics card swaps
+    // for next to nothing, and reading its frames back would stall it.
+    static bool DriverSuits();
+
     explicit ImagePresenter(std::unique_ptr<backend::WindowImage> image) : m_image(std::move(image)) {}
 
     // Whether the window may have lost any of its picture since the last call.
@@ -23,11 +30,10 @@ public:
     bool Show(GLuint source, int width, int height, const std::vector<RECT>& bands);
 
 private:
-    // Reads one band, bottom row first as GL has it, into the picture top row first.
-    void CopyBand(const RECT& band, int height);
+    // Reads one band straight into the picture, top row first.
+    void ReadBand(const RECT& band, int height);
 
     std::unique_ptr<backend::WindowImage> m_image;
-    std::vector<uint32_t> m_band; // one band as GL reads it
 };
 
 } // namespace d3d9gl

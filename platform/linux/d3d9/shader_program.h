@@ -1,21 +1,20 @@
-// The one program every draw uses: pretransformed positions in back-buffer pixels with Direct3D 9's
-// pixel centres (on whole numbers), texture stage 0 combining its texture with the diffuse colour
-// (white when the vertices carry none) as its states say, or the diffuse colour alone while no
-// texture is set, and D3D's alpha test as a discard.
+// The programs draws use: pretransformed positions in back-buffer pixels with Direct3D 9's pixel
+// centres (on whole numbers), texture stage 0 combining its texture with the diffuse colour (white
+// when the vertices carry none) as its states say, or the diffuse colour alone while no texture is
+// set, and D3D's alpha test as a discard. One program for each combination of those states in use,
+// made when it is first drawn with (see shader_source.h).
 #pragma once
 
 #include "d3d9/render_state_block.h"
+#include "d3d9/shader_source.h"
 
 #include <d3d9.h>
 
 #include <epoxy/gl.h>
 
-namespace d3d9gl {
+#include <vector>
 
-// Vertex attribute locations.
-constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kColorAttribute = 1;
-constexpr GLuint kTexCoordAttribute = 2;
+namespace d3d9gl {
 
 class ShaderProgram {
 public:
@@ -24,27 +23,29 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    bool IsValid() const { return m_program != 0; }
+    bool IsValid() const { return !m_variants.empty(); }
 
-    // Binds the program and updates the uniforms that changed; `stage` is null while no texture is set.
+    // Binds the program for these states and updates the uniforms that changed; `stage` is null
+    // while no texture is set.
     void Use(const D3DVIEWPORT9& viewport, const TextureStageStateBlock* stage, bool alphaTest, DWORD alphaFunc,
              DWORD alphaRef);
 
 private:
-    GLuint m_program = 0;
-    GLint m_viewportLocation = -1;
-    GLint m_texturedLocation = -1;
-    GLint m_colorStageLocation = -1;
-    GLint m_alphaStageLocation = -1;
-    GLint m_alphaFuncLocation = -1;
-    GLint m_alphaRefLocation = -1;
-    // Uniform values last sent, to skip unchanged ones.
-    float m_viewport[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
-    int m_textured = -1;
-    int m_colorStage[3] = {-1, -1, -1}; // operation, first and second argument
-    int m_alphaStage[3] = {-1, -1, -1};
-    int m_alphaFunc = -1;
-    int m_alphaRef = -1;
+    struct Variant {
+        FragmentStates states;
+        GLuint program = 0;
+        GLint viewportLocation = -1;
+        GLint alphaRefLocation = -1;
+        // Uniform values last sent, to skip unchanged ones.
+        float viewport[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+        int alphaRef = -1;
+    };
+
+    // The program for `states`, linked on first use; null when it cannot be.
+    Variant* VariantFor(const FragmentStates& states);
+
+    GLuint m_vertexShader = 0;
+    std::vector<Variant> m_variants;
 };
 
 } // namespace d3d9gl
