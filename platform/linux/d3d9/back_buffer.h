@@ -33,6 +33,8 @@ public:
     bool InWindow() const { return m_inWindow; }
     UINT Width() const { return m_width; }
     UINT Height() const { return m_height; }
+    // All of it, in back-buffer coordinates.
+    RECT Whole() const { return RECT{0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)}; }
     D3DFORMAT Format() const { return m_format; }
     bool HasDepth() const { return m_hasDepth; }
     // Whether the format has an alpha channel: other formats keep alpha at 1.

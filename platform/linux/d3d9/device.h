@@ -1,19 +1,19 @@
 // IDirect3DDevice9 over one OpenGL 3.3 core context. The back buffer is the device window's own
 // framebuffer when that has its size and formats (Present swaps), else a framebuffer object that
-// Present scales into the device window (or only flushes for an offscreen device); where the X server
-// takes shared memory, a back buffer of the window's size keeps a framebuffer object of its own and
-// Present sends only the parts that changed. Render and sampler states are tracked here and put into
-// GL just before a draw.
+// Present scales into the device window (or only flushes for an offscreen device); where the driver
+// rasterises in software and the X server takes shared memory, a back buffer of the window's size
+// keeps a framebuffer object of its own and Present sends only the parts that changed. Render and
+// sampler states are tracked here and put into GL just before a draw.
 #pragma once
 
+#include "backend/display_backend.h"
 #include "d3d9/back_buffer.h"
 #include "d3d9/damage_tracker.h"
 #include "d3d9/egl_context.h"
-#include "backend/display_backend.h"
+#include "d3d9/image_presenter.h"
 #include "d3d9/present_pacer.h"
 #include "d3d9/render_state_block.h"
 #include "d3d9/shader_program.h"
-#include "d3d9/image_presenter.h"
 #include "d3d9/vertex_stream.h"
 
 #include "ref_counted.h"

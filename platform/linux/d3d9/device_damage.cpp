@@ -30,7 +30,7 @@ bool CDevice::ShowDamage()
 
 bool CDevice::ClearWholeColourBuffer(DWORD count, const D3DRECT* rects, GLbitfield mask, D3DCOLOR color)
 {
-    const RECT whole{0, 0, static_cast<LONG>(m_backBuffer.Width()), static_cast<LONG>(m_backBuffer.Height())};
+    const RECT whole = m_backBuffer.Whole();
     bool covered = false;
     for (DWORD i = 0; i < (count > 0 ? count : 1) && !covered; ++i) {
         const RECT region = ClearRegion(count > 0 ? &rects[i] : nullptr);
@@ -56,7 +56,7 @@ void CDevice::FillRects(const std::vector<RECT>& rects, D3DCOLOR color)
 {
     if (rects.empty())
         return;
-    const RECT whole{0, 0, static_cast<LONG>(m_backBuffer.Width()), static_cast<LONG>(m_backBuffer.Height())};
+    const RECT whole = m_backBuffer.Whole();
     long long area = 0;
     for (const RECT& rect : rects)
         area += static_cast<long long>(rect.right - rect.left) * (rect.bottom - rect.top);

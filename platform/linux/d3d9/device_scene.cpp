@@ -52,8 +52,7 @@ RECT CDevice::ClearRegion(const D3DRECT* rect) const
 
 void CDevice::ScissorToRect(const RECT& rect) const
 {
-    const RECT clamped = Intersect(rect, RECT{0, 0, static_cast<LONG>(m_backBuffer.Width()),
-                                              static_cast<LONG>(m_backBuffer.Height())});
+    const RECT clamped = Intersect(rect, m_backBuffer.Whole());
     glScissor(clamped.left, static_cast<GLint>(m_backBuffer.Height()) - clamped.bottom, clamped.right - clamped.left,
               clamped.bottom - clamped.top);
 }
