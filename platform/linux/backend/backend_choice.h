@@ -21,6 +21,5 @@ Kind ChooseKind(const ChoiceInputs& inputs);
 Kind ChosenKind();
 
 inline bool OnWayland() { return ChosenKind() == Kind::Wayland; }
-inline bool OnX11() { return ChosenKind() == Kind::X11; }
 
 } // namespace backend

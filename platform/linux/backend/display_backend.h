@@ -23,7 +23,6 @@ namespace backend {
 class FullScreenSurface {
 public:
     virtual ~FullScreenSurface() = default;
-    virtual bool IsActive() const = 0;
     virtual void Enter() = 0;
     // The outputs changed since the window was laid out on them.
     virtual bool LayoutChanged() const = 0;
@@ -42,8 +41,6 @@ public:
 
     // The connection, opened on first use; false when the display cannot be reached.
     virtual bool Connected() = 0;
-    // Says once on standard error which display could not be opened and what to do.
-    virtual void ReportMissingDisplay() = 0;
     // From now on the process ends with one line and code 11 when the display goes away.
     virtual void EndProcessWhenLost() = 0;
     // The display's name for locks of one session (the same text for every spelling of it).
@@ -71,9 +68,10 @@ public:
     // Moves, sizes and stacks the window as SetWindowPos asks (its flags); false when that failed.
     virtual bool PlaceNativeWindow(win32::WindowState& state, HWND insertAfter, int x, int y, unsigned width,
                                    unsigned height, UINT flags) = 0;
-    // Any window's geometry (ours or, where the system has them, another program's); false when
-    // there is no such window.
-    virtual bool QueryNativeGeometry(HWND window, NativeGeometry& geometry) = 0;
+    // Any window's geometry (ours or, where the system has them, another program's), its frame only
+    // when `withFrame` (asking for it may cost the system another request); false when there is no
+    // such window.
+    virtual bool QueryNativeGeometry(HWND window, NativeGeometry& geometry, bool withFrame) = 0;
     // A point from one window's client coordinates to another's (null: the screen).
     virtual bool TranslateNativePoint(HWND from, HWND to, POINT& point) = 0;
     // Shown on the screen (mapped, with every ancestor).

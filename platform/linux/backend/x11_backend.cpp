@@ -32,35 +32,10 @@ const XRRModeInfo* FindMode(const XRRScreenResources* resources, RRMode id)
 
 OutputMode ModeOf(const XRRModeInfo& info) { return OutputMode{info.width, info.height, ExactRefreshRateOf(info)}; }
 
-// Calls `use(resources, output info)` for the primary output (or the first one); false when there is
-// no X server or no output.
-template <typename Use>
-bool WithPrimaryOutput(Use use)
-{
-    Display* display = xwin::XDisplay();
-    if (!display)
-        return false;
-    const ::Window root = DefaultRootWindow(display);
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
-    if (!resources)
-        return false;
-    RROutput output = XRRGetOutputPrimary(display, root);
-    if (output == None && resources->noutput > 0)
-        output = resources->outputs[0];
-    XRROutputInfo* info = output != None ? XRRGetOutputInfo(display, resources, output) : nullptr;
-    if (info) {
-        use(display, resources, info);
-        XRRFreeOutputInfo(info);
-    }
-    XRRFreeScreenResources(resources);
-    return info != nullptr;
-}
-
 } // namespace
 
 bool X11Backend::Connected() { return xwin::XDisplay() != nullptr; }
 
-void X11Backend::ReportMissingDisplay() { xwin::ReportMissingDisplay(); }
 
 void X11Backend::EndProcessWhenLost() { xwin::EndProcessWhenDisplayIsLost(); }
 
@@ -85,7 +60,7 @@ RECT X11Backend::PrimaryOutputRect() { return xwin::PrimaryOutputRect(); }
 std::vector<OutputMode> X11Backend::PrimaryOutputModes()
 {
     std::vector<OutputMode> modes;
-    WithPrimaryOutput([&](Display*, XRRScreenResources* resources, XRROutputInfo* output) {
+    xwin::WithPrimaryOutput([&](XRRScreenResources* resources, XRROutputInfo* output) {
         for (int i = 0; i < output->nmode; ++i)
             if (const XRRModeInfo* info = FindMode(resources, output->modes[i]))
                 modes.push_back(ModeOf(*info));
@@ -101,14 +76,9 @@ bool X11Backend::CurrentPrimaryOutputMode(OutputMode* mode)
         return false;
     const int screen = DefaultScreen(display);
     *mode = OutputMode{static_cast<UINT>(DisplayWidth(display, screen)), static_cast<UINT>(DisplayHeight(display, screen)), 0.0};
-    WithPrimaryOutput([&](Display* x, XRRScreenResources* resources, XRROutputInfo* output) {
-        if (output->crtc == None)
-            return;
-        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(x, resources, output->crtc)) {
-            if (const XRRModeInfo* info = FindMode(resources, crtc->mode))
-                *mode = ModeOf(*info);
-            XRRFreeCrtcInfo(crtc);
-        }
+    xwin::WithPrimaryCrtc([&](XRRScreenResources* resources, XRRCrtcInfo* crtc) {
+        if (const XRRModeInfo* info = FindMode(resources, crtc->mode))
+            *mode = ModeOf(*info);
     });
     return true;
 }

@@ -9,7 +9,6 @@ namespace backend {
 class X11Backend final : public DisplayBackend {
 public:
     bool Connected() override;
-    void ReportMissingDisplay() override;
     void EndProcessWhenLost() override;
     std::string LockName() override;
     int EventFd() override;
@@ -23,7 +22,7 @@ public:
     void SetNativeTitle(const win32::WindowState& state) override;
     bool PlaceNativeWindow(win32::WindowState& state, HWND insertAfter, int x, int y, unsigned width, unsigned height,
                            UINT flags) override;
-    bool QueryNativeGeometry(HWND window, NativeGeometry& geometry) override;
+    bool QueryNativeGeometry(HWND window, NativeGeometry& geometry, bool withFrame) override;
     bool TranslateNativePoint(HWND from, HWND to, POINT& point) override;
     bool NativeWindowVisible(HWND window) override;
     void ApplyNativeCursor(HWND window, CursorLook look) override;

@@ -14,7 +14,6 @@ class FullScreenWindow final : public FullScreenSurface {
 public:
     explicit FullScreenWindow(::Window window) : m_window(window) {}
 
-    bool IsActive() const override { return m_active; }
     // Covers the primary output, raised, mapped and with the keyboard focus. While active: follows the
     // outputs' current layout.
     void Enter() override;

@@ -50,7 +50,7 @@ void PrepareTopLevel(Display* display, WindowState& state, const NativeWindowReq
     sizeHints.y = placement.y;
     XSetWMNormalHints(display, state.xid, &sizeHints);
     SetTitleProperties(display, state.xid, state.title.c_str());
-    win32::SetDecorations(state.xid, (state.style & WS_CAPTION) != 0 || (state.style & WS_POPUP) == 0);
+    win32::SetDecorations(state.xid, win32::StyleHasFrame(state.style));
     const ::Window transientFor = state.parent ? xwin::XWindowOf(state.parent) : win32::DisabledForeignWindow();
     if (transientFor != None) {
         XSetTransientForHint(display, state.xid, transientFor);
@@ -191,10 +191,7 @@ void X11Backend::SetNativeTitle(const WindowState& state)
 {
     Display* display = xwin::XDisplay();
     xwin::XErrorTrap trap;
-    XStoreName(display, state.xid, state.title.c_str());
-    XChangeProperty(display, state.xid, xwin::XAtom("_NET_WM_NAME"), xwin::XAtom("UTF8_STRING"), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(state.title.c_str()),
-                    static_cast<int>(state.title.size()));
+    SetTitleProperties(display, state.xid, state.title.c_str());
     trap.Failed();
 }
 
@@ -219,7 +216,7 @@ bool X11Backend::PlaceNativeWindow(WindowState& state, HWND insertAfter, int x, 
 }
 
 // Our top-level windows are framed by the window manager, any other window by its X border.
-bool X11Backend::QueryNativeGeometry(HWND window, NativeGeometry& geometry)
+bool X11Backend::QueryNativeGeometry(HWND window, NativeGeometry& geometry, bool withFrame)
 {
     Display* display = xwin::XDisplay();
     if (!display || !window)
@@ -238,7 +235,7 @@ bool X11Backend::QueryNativeGeometry(HWND window, NativeGeometry& geometry)
         return false;
     const LONG side = static_cast<LONG>(border);
     geometry.frame = RECT{side, side, side, side};
-    if (const WindowState* state = win32::FindOurWindow(window); state && !state->isChild)
+    if (const WindowState* state = win32::FindOurWindow(window); withFrame && state && !state->isChild)
         geometry.frame = win32::FrameExtents(state->xid);
     return true;
 }

@@ -18,7 +18,6 @@ namespace {
 class FullScreenLayer final : public backend::FullScreenSurface {
 public:
     explicit FullScreenLayer(HWND window) : m_window(window) {}
-    bool IsActive() const override { return m_active; }
     void Enter() override
     {
         EnterFullScreen(m_window);
@@ -62,7 +61,6 @@ int WaitFd()
 
 bool WaylandBackend::Connected() { return Connection() != nullptr; }
 
-void WaylandBackend::ReportMissingDisplay() { wl::ReportMissingDisplay(); }
 
 void WaylandBackend::EndProcessWhenLost() { wl::EndProcessWhenLost(); }
 

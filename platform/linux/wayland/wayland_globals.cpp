@@ -33,12 +33,8 @@ bool g_connected = false; // the display is open (also while the first round tri
 void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBaseListener{OnPing};
 
-void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*, const char*, int32_t)
-{
-    auto* output = static_cast<Output*>(data);
-    output->x = x;
-    output->y = y;
-}
+// Outputs are placed by the compositor: their place in its space is not needed.
+void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
 
 void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh)
 {
@@ -202,24 +198,28 @@ namespace {
 // holds events already (they are dispatched first).
 void ReadWaiting(wl_display* display)
 {
-    if (wl_display_prepare_read(display) != 0)
-        return;
+    if (wl_display_prepare_read(display) == 0)
+        ReadPrepared(display, 0);
+}
+
+} // namespace
+
+void ReadPrepared(wl_display* display, int milliseconds)
+{
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display);
         EndForLostConnection();
     }
     pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    if (poll(&fd, 1, std::max(milliseconds, 0)) > 0 && (fd.revents & POLLIN)) {
         if (wl_display_read_events(display) < 0)
             EndForLostConnection();
         return;
     }
     wl_display_cancel_read(display);
-    if (fd.revents & (POLLHUP | POLLERR))
+    if (fd.revents & (POLLHUP | POLLERR | POLLNVAL))
         EndForLostConnection();
 }
-
-} // namespace
 
 void DispatchPending()
 {
@@ -255,17 +255,6 @@ const Output* PrimaryOutput()
 {
     Globals* globals = Connection();
     return globals && !globals->outputs.empty() ? globals->outputs.front() : nullptr;
-}
-
-const Output* OutputOf(wl_output* output)
-{
-    Globals* globals = Connection();
-    if (!globals)
-        return nullptr;
-    for (const Output* each : globals->outputs)
-        if (each->output == output)
-            return each;
-    return nullptr;
 }
 
 } // namespace wl

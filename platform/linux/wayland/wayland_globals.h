@@ -15,8 +15,6 @@ namespace wl {
 struct Output {
     wl_output* output = nullptr;
     uint32_t name = 0;   // the registry's name of the global
-    int x = 0;           // position in the compositor's space (wl_output.geometry)
-    int y = 0;
     int width = 0;       // current mode, in pixels
     int height = 0;
     int refreshMilliHz = 0;
@@ -54,6 +52,10 @@ void ReportNoForeignWindows();
 void EndProcessWhenLost();
 // Ends the process so (a failed dispatch or flush calls it too).
 [[noreturn]] void EndForLostConnection();
+// After a successful prepare-read: sends what is buffered, then reads the socket into the event
+// queues when events arrive within `milliseconds` (0: only those there now), else cancels the read.
+// The connection's loss ends the process.
+void ReadPrepared(wl_display* display, int milliseconds);
 
 // Reads what the socket holds without blocking and dispatches the default queue.
 void DispatchPending();
@@ -64,6 +66,5 @@ bool FlushAndCheckQueued();
 void Roundtrip();
 
 const Output* PrimaryOutput();
-const Output* OutputOf(wl_output* output);
 
 } // namespace wl

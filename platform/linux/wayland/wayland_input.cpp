@@ -149,13 +149,16 @@ void OnPointerEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl
     }
 }
 
-void OnPointerLeave(void*, wl_pointer*, uint32_t, wl_surface* surface)
+// The pointer no longer over `surface`.
+void ForgetPointerOn(wl_surface* surface)
 {
     if (g_pointer.surface == surface) {
         g_pointer.surface = nullptr;
         g_pointer.window = nullptr;
     }
 }
+
+void OnPointerLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) { ForgetPointerOn(surface); }
 
 // Over a cover, the pointer's place on the covered-for window is not known: it moves nothing there.
 void OnPointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
@@ -365,17 +368,11 @@ void WatchSeat(wl_seat* seat) { wl_seat_add_listener(seat, &kSeatListener, nullp
 
 void ForgetSurfaceInput(wl_surface* surface)
 {
-    if (g_pointer.surface == surface) {
-        g_pointer.surface = nullptr;
-        g_pointer.window = nullptr;
-    }
-    if (g_keyboard.window && WindowOfSurface(surface) == g_keyboard.window) {
-        bool isCover = false;
-        WindowOfSurface(surface, &isCover);
-        if (!isCover) {
-            StopRepeat();
-            g_keyboard.window = nullptr;
-        }
+    ForgetPointerOn(surface);
+    bool isCover = false;
+    if (g_keyboard.window && WindowOfSurface(surface, &isCover) == g_keyboard.window && !isCover) {
+        StopRepeat();
+        g_keyboard.window = nullptr;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "wayland/wayland_globals.h"
 #include "wayland/wayland_input.h"
 #include "win32/window_registry.h"
-#include "win32/x_display.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -11,14 +10,12 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -46,7 +43,6 @@ struct Cover {
 };
 
 struct Surface {
-    HWND window = nullptr;
     wl_surface* surface = nullptr;
     wl_surface* frameWrapper = nullptr; // the same surface, its frame callbacks on the frame queue
     xdg_surface* xdgSurface = nullptr;
@@ -110,21 +106,8 @@ void DispatchUntil(wl_event_queue* queue, int milliseconds, Done done)
                 EndForLostConnection();
             continue;
         }
-        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-            wl_display_cancel_read(display);
-            EndForLostConnection();
-        }
         const int64_t remaining = deadline - NowMilliseconds();
-        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-        const int ready = remaining > 0 ? poll(&fd, 1, static_cast<int>(remaining)) : 0;
-        if (ready > 0 && (fd.revents & POLLIN)) {
-            if (wl_display_read_events(display) < 0)
-                EndForLostConnection();
-        } else {
-            wl_display_cancel_read(display);
-            if (ready > 0)
-                EndForLostConnection(); // hung up
-        }
+        ReadPrepared(display, static_cast<int>(std::max<int64_t>(remaining, 0)));
         if (dispatch() < 0)
             EndForLostConnection();
         if (remaining <= 0)
@@ -164,6 +147,13 @@ void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t heigh
 void OnToplevelClose(void* data, xdg_toplevel*) { static_cast<Surface*>(data)->closeRequested = true; }
 const xdg_toplevel_listener kToplevelListener{OnToplevelConfigure, OnToplevelClose, nullptr, nullptr /* version 4, 5 */};
 
+// A window of fixed size (buffer pixels): tiling compositors float it at that size.
+void SetFixedSize(const Surface& surface, int width, int height)
+{
+    xdg_toplevel_set_min_size(surface.toplevel, width / surface.scale, height / surface.scale);
+    xdg_toplevel_set_max_size(surface.toplevel, width / surface.scale, height / surface.scale);
+}
+
 void MakeToplevel(Surface& surface)
 {
     Globals& globals = *Connection();
@@ -177,10 +167,7 @@ void MakeToplevel(Surface& surface)
         const Output* primary = PrimaryOutput();
         xdg_toplevel_set_fullscreen(surface.toplevel, primary ? primary->output : nullptr);
     } else {
-        // A window of fixed size: tiling compositors float it at that size.
-        const int width = surface.width / surface.scale, height = surface.height / surface.scale;
-        xdg_toplevel_set_min_size(surface.toplevel, width, height);
-        xdg_toplevel_set_max_size(surface.toplevel, width, height);
+        SetFixedSize(surface, surface.width, surface.height);
     }
 }
 
@@ -370,14 +357,13 @@ HWND CreateSurfaceWindow(int width, int height, const std::string& title)
     if (!globals)
         return nullptr;
     auto surface = std::make_unique<Surface>();
-    surface->window = NewWindowId();
     surface->surface = wl_compositor_create_surface(globals->compositor);
     surface->frameWrapper = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface->surface));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(surface->frameWrapper), FrameQueue());
     surface->title = title;
     surface->width = std::max(width, 1);
     surface->height = std::max(height, 1);
-    const HWND window = surface->window;
+    const HWND window = NewWindowId();
     Surfaces()[window] = std::move(surface);
     return window;
 }
@@ -461,10 +447,8 @@ void ResizeSurfaceWindow(HWND window, int width, int height)
     Surface* surface = Find(window);
     if (!surface || surface->layer || width <= 0 || height <= 0)
         return;
-    if (surface->toplevel && !surface->fullScreen) {
-        xdg_toplevel_set_min_size(surface->toplevel, width / surface->scale, height / surface->scale);
-        xdg_toplevel_set_max_size(surface->toplevel, width / surface->scale, height / surface->scale);
-    }
+    if (surface->toplevel && !surface->fullScreen)
+        SetFixedSize(*surface, width, height);
     ResizeBuffers(*surface, width, height);
 }
 
@@ -490,12 +474,8 @@ void EnterFullScreen(HWND window)
     surface->outputGeneration = globals->outputGeneration;
     const Output* primary = PrimaryOutput();
     if (surface->fullScreen && surface->layer && surface->layerClosed) {
-        zwlr_layer_surface_v1_destroy(surface->layer);
-        surface->layer = nullptr;
-        surface->configured = false;
+        DropRole(*surface); // a new role starts without a buffer
         surface->layerClosed = false;
-        wl_surface_attach(surface->surface, nullptr, 0, 0); // a new role starts without a buffer
-        wl_surface_commit(surface->surface);
     } else if (surface->fullScreen) {
         CoverOtherOutputs(*surface);
         return;

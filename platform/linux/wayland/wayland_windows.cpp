@@ -22,7 +22,7 @@ HWND WaylandBackend::DesktopWindow()
 unsigned long WaylandBackend::CreateNativeWindow(const backend::NativeWindowRequest& request)
 {
     if (!Connected()) {
-        ReportMissingDisplay();
+        wl::ReportMissingDisplay();
         SetLastError(ERROR_NOT_SUPPORTED);
         return 0;
     }
@@ -65,7 +65,7 @@ bool WaylandBackend::PlaceNativeWindow(win32::WindowState& state, HWND insertAft
 }
 
 // Every surface is at the screen's origin, without a frame.
-bool WaylandBackend::QueryNativeGeometry(HWND window, backend::NativeGeometry& geometry)
+bool WaylandBackend::QueryNativeGeometry(HWND window, backend::NativeGeometry& geometry, bool)
 {
     int width = 0, height = 0;
     if (!SurfaceSize(window, &width, &height))

@@ -1,6 +1,6 @@
 #include "win32/scaled_picture.h"
 
-#include "win32/x_display.h"
+#include "backend/display_backend.h"
 
 #include <optional>
 
@@ -36,19 +36,12 @@ LONG FromPicture(LONG along, LONG pictureSize, LONG backBufferSize)
     return FloorDivide((2LL * along + 1) * pictureSize, 2LL * backBufferSize);
 }
 
-// The window's client origin in root coordinates (the origin without an X display: a Wayland
-// surface's coordinates are its own).
+// The window's client origin in screen coordinates (the origin where the display system has no
+// common space: a Wayland surface's coordinates are its own).
 POINT ClientOrigin(HWND window)
 {
     POINT origin{0, 0};
-    if (!xwin::XDisplay())
-        return origin;
-    ::Window child = None;
-    int x = 0, y = 0;
-    xwin::XErrorTrap trap;
-    XTranslateCoordinates(xwin::XDisplay(), xwin::XWindowOf(window), xwin::RootXWindow(), 0, 0, &x, &y, &child);
-    if (!trap.Failed())
-        origin = POINT{x, y};
+    backend::TheBackend().TranslateNativePoint(window, nullptr, origin);
     return origin;
 }
 

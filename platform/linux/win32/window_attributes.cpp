@@ -77,7 +77,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
         const DWORD style = static_cast<DWORD>(value);
         state->style = style & ~WS_VISIBLE;
         if (!state->isChild && xwin::XDisplay())
-            SetDecorations(state->xid, (style & WS_CAPTION) != 0 || (style & WS_POPUP) == 0);
+            SetDecorations(state->xid, StyleHasFrame(style));
         break;
     }
     case GWL_EXSTYLE:

@@ -25,7 +25,7 @@ bool TranslatePoint(HWND from, HWND to, LPPOINT point)
 BOOL GetClientRect(HWND window, LPRECT rect)
 {
     backend::NativeGeometry geometry;
-    if (!rect || !backend::TheBackend().QueryNativeGeometry(window, geometry)) {
+    if (!rect || !backend::TheBackend().QueryNativeGeometry(window, geometry, false)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -38,7 +38,7 @@ BOOL GetClientRect(HWND window, LPRECT rect)
 BOOL GetWindowRect(HWND window, LPRECT rect)
 {
     backend::NativeGeometry geometry;
-    if (!rect || !backend::TheBackend().QueryNativeGeometry(window, geometry)) {
+    if (!rect || !backend::TheBackend().QueryNativeGeometry(window, geometry, true)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }

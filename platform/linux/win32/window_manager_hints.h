@@ -29,6 +29,8 @@ void RequestActivation(::Window window);
 
 // Decorations (frame and title) on or off through _MOTIF_WM_HINTS.
 void SetDecorations(::Window window, bool decorated);
+// Whether a top-level window of this style is decorated: one with a caption, or any but a popup.
+inline bool StyleHasFrame(DWORD style) { return (style & WS_CAPTION) != 0 || (style & WS_POPUP) == 0; }
 
 // The frame's widths on each side (in the RECT's fields of those names) from _NET_FRAME_EXTENTS;
 // zeros without one.

@@ -164,33 +164,54 @@ void EndProcessWhenDisplayIsLost()
 int LastXError() { return g_lastXError; }
 void ClearXError() { g_lastXError = 0; }
 
+bool WithPrimaryOutput(const std::function<void(XRRScreenResources*, XRROutputInfo*)>& use)
+{
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (!resources)
+        return false;
+    RROutput output = XRRGetOutputPrimary(display, root);
+    if (output == None && resources->noutput > 0)
+        output = resources->outputs[0];
+    XRROutputInfo* info = output != None ? XRRGetOutputInfo(display, resources, output) : nullptr;
+    if (info) {
+        use(resources, info);
+        XRRFreeOutputInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return info != nullptr;
+}
+
+bool WithPrimaryCrtc(const std::function<void(XRRScreenResources*, XRRCrtcInfo*)>& use)
+{
+    bool shown = false;
+    WithPrimaryOutput([&](XRRScreenResources* resources, XRROutputInfo* output) {
+        if (output->crtc == None)
+            return;
+        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(XDisplay(), resources, output->crtc)) {
+            use(resources, crtc);
+            XRRFreeCrtcInfo(crtc);
+            shown = true;
+        }
+    });
+    return shown;
+}
+
 RECT PrimaryOutputRect()
 {
     Display* display = XDisplay();
     if (!display)
         return RECT{0, 0, 0, 0};
     const int screen = DefaultScreen(display);
-    RECT whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    const ::Window root = RootWindow(display, screen);
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
-    if (!resources)
-        return whole;
-    RROutput output = XRRGetOutputPrimary(display, root);
-    if (output == None && resources->noutput > 0)
-        output = resources->outputs[0];
-    RECT result = whole;
-    if (XRROutputInfo* info = output != None ? XRRGetOutputInfo(display, resources, output) : nullptr) {
-        if (info->crtc != None) {
-            if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, info->crtc)) {
-                if (crtc->width > 0 && crtc->height > 0)
-                    result = RECT{crtc->x, crtc->y, static_cast<LONG>(crtc->x + crtc->width),
-                                  static_cast<LONG>(crtc->y + crtc->height)};
-                XRRFreeCrtcInfo(crtc);
-            }
-        }
-        XRRFreeOutputInfo(info);
-    }
-    XRRFreeScreenResources(resources);
+    RECT result{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    WithPrimaryCrtc([&](XRRScreenResources*, XRRCrtcInfo* crtc) {
+        if (crtc->width > 0 && crtc->height > 0)
+            result = RECT{crtc->x, crtc->y, static_cast<LONG>(crtc->x + crtc->width),
+                          static_cast<LONG>(crtc->y + crtc->height)};
+    });
     return result;
 }
 

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
+#include <functional>
 #include <vector>
 
 namespace xwin {
@@ -27,6 +29,12 @@ void ClearXError();
 inline ::Window XWindowOf(HWND window) { return static_cast<::Window>(reinterpret_cast<uintptr_t>(window)); }
 inline HWND HwndOf(::Window window) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(window)); }
 
+// Calls `use` with the screen's resources and the primary output (else the first one); false when
+// there is no X server or no output.
+bool WithPrimaryOutput(const std::function<void(XRRScreenResources*, XRROutputInfo*)>& use);
+// Calls `use` with the screen's resources and the CRTC the primary output is shown on; false when
+// the output is off or there is none.
+bool WithPrimaryCrtc(const std::function<void(XRRScreenResources*, XRRCrtcInfo*)>& use);
 // The primary output's rectangle in root-window coordinates (XRandR), or the whole screen.
 RECT PrimaryOutputRect();
 // Every active output's rectangle (XRandR; Xinerama's heads when RandR knows none), as the desktop
