@@ -128,15 +128,15 @@ protected:
         return names;
     }
 
-    // The file that takes what the program says, a new name each run, in a folder of its own: under
-    // Wine the first program that needs the desktop starts explorer.exe /desktop, which keeps that
-    // program's standard handles (this file) open until it ends, so the file cannot be removed at
-    // once, and in the program's folder it would be a file the program seemed to create.
-    fs::path NextOutputPath() { return fs::path(m_outputs.Path()) / ("run-" + std::to_string(m_runs++) + ".txt"); }
+    // The file that takes what run `index` of the program says, in a folder of its own: in the
+    // program's folder it would be a file the program seemed to create.
+    fs::path OutputPath(size_t index) const
+    {
+        return fs::path(m_outputs.Path()) / ("run-" + std::to_string(index) + ".txt");
+    }
 
     CTempFolder m_folder{"sparkdrift-settings"};
     CTempFolder m_outputs{"sparkdrift-settings-output"};
-    int m_runs = 0;
     fs::path m_dir{m_folder.Path()};
     fs::path m_config;
     fs::path m_probe;

@@ -63,9 +63,8 @@ std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& prog
     std::vector<HANDLE> processes;
     std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
-        outputs.push_back(NextOutputPath().string());
-        const HANDLE output = CreateFileA(outputs.back().c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        outputs.push_back(OutputPath(outputs.size()).string());
+        const HANDLE output = CreateFileA(outputs.back().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         std::string commandLine = "\"";
         commandLine += program.string();
@@ -110,7 +109,7 @@ std::vector<ProbeRun> SettingsFileTest::RunReleasedTogether(const fs::path& prog
     std::vector<pid_t> children;
     std::vector<std::string> outputs;
     for (const std::vector<std::string>& words : runs) {
-        outputs.push_back(NextOutputPath().string());
+        outputs.push_back(OutputPath(outputs.size()).string());
         std::vector<std::string> argumentTexts{program.string()};
         argumentTexts.insert(argumentTexts.end(), words.begin(), words.end());
         std::vector<char*> arguments;
