@@ -47,7 +47,6 @@ public:
     ChildResult Run(const std::vector<std::string>& command,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-    bool CompositorRunning() const { return m_compositor->Running(); }
     // Kills the compositor at once (SIGKILL), as a crash would; its clients lose their connection.
     void KillCompositor();
     std::string CompositorLog() const;

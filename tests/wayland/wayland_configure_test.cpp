@@ -2,8 +2,6 @@
 // takes clicks; OK writes the four keys, Cancel, Escape and the close box leave the file alone.
 #include "wayland_saver_fixture.h"
 
-#include "case_name.h"
-
 namespace waylandtest {
 namespace {
 

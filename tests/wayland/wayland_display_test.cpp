@@ -3,6 +3,7 @@
 #include "wayland_saver_fixture.h"
 
 #include "case_name.h"
+#include "sanitizer_build.h"
 
 #include <filesystem>
 #include <ostream>

@@ -3,7 +3,6 @@
 // user owns, and the readings the cases make of the outputs.
 #pragma once
 
-#include "sanitizer_build.h"
 #include "saver_process.h"
 #include "wayland_session.h"
 
