@@ -5,10 +5,6 @@
 namespace waylandtest {
 namespace {
 
-// Control centres in the window (the dialog sits at (20, 20)).
-constexpr int kCountSliderX = 150, kCountSliderY = 120;
-constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
-
 class WaylandConfigureTest : public WaylandSaverTest {
 protected:
     // The settings window once it shows the dialog, at its place in the layout.
@@ -27,7 +23,8 @@ protected:
                 const testsupport::WaylandOutput output = OutputUnder(*window);
                 const ScreenImage shot = Shot(output.name);
                 const int x = window->x - output.x, y = window->y - output.y;
-                return CountTinted(shot, Box{x + 60, y + 210, 260, 20}, 2) > 2500; // the button row's blue faces
+                const Box row{x + kButtonRow.x, y + kButtonRow.y, kButtonRow.width, kButtonRow.height};
+                return CountTinted(shot, row, kBlue) > kDialogBlue;
             },
             kStartTimeout);
         if (!drawn)

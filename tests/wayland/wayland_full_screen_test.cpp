@@ -8,15 +8,6 @@
 namespace waylandtest {
 namespace {
 
-// Layout positions of the dialog's controls on the first output: the back buffer has the output's
-// size, and the dialog sits at (20, 20) in it.
-constexpr int kCountSliderX = 150, kCountSliderY = 120;
-constexpr int kOkX = 100, kButtonY = 220;
-// The button row: three 80 x 20 faces, blue when the dialog shows.
-constexpr Box kButtonRow{60, 210, 260, 20};
-constexpr int kBlue = 2;
-constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
-
 class WaylandFullScreenTest : public WaylandSaverTest {
 protected:
     // The saver once it shows its animation; null (and a failure) when it does not.

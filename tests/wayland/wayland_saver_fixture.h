@@ -28,6 +28,15 @@ struct Box {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Control centres of the settings dialog in the surface that shows it (the settings window, or the
+// saver's surface on the first output): the dialog sits at (20, 20) in it.
+inline constexpr int kCountSliderX = 150, kCountSliderY = 120;
+inline constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
+// The button row: three 80 x 20 faces, blue when the dialog shows.
+inline constexpr Box kButtonRow{60, 210, 260, 20};
+inline constexpr int kBlue = 2;
+inline constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
+
 // Pixels of `shot` where `channel` (0 red, 1 green, 2 blue) is bright and outweighs the other two
 // together: the glow of a particle of that primary.
 int CountDominated(const ScreenImage& shot, int channel);
