@@ -19,7 +19,10 @@ namespace waylandtest {
 using namespace std::chrono_literals;
 using testsupport::WaylandSession;
 
-inline constexpr char kMainTitle[] = "Sparkdrift";
+using e2e::ExitCodeWithin;
+using e2e::kMainTitle;
+using e2e::StillRunsAfter;
+
 // Long enough for the sanitizer build on two loaded cores; the waits end as soon as they can.
 inline constexpr auto kStartTimeout = 20s;
 inline constexpr auto kChangeTimeout = 5s;
@@ -78,15 +81,6 @@ protected:
     bool ShowsBlack(const std::string& output, std::chrono::milliseconds timeout = kChangeTimeout) const;
     // The window titled `title` once the compositor has it; nullopt when `saver` ends first.
     std::optional<Box> WaitForWindow(testsupport::ChildProcess& saver, const std::string& title = kMainTitle) const;
-    // The exit code, or -1 when it still runs after `timeout`.
-    static int ExitCodeWithin(e2e::SaverProcess& saver, std::chrono::milliseconds timeout = 10s)
-    {
-        return saver.WaitForExit(timeout).value_or(-1);
-    }
-    static void StillRunsAfter(e2e::SaverProcess& saver, std::chrono::milliseconds wait)
-    {
-        EXPECT_FALSE(saver.WaitForExit(wait).has_value()) << "the saver ended: " << saver.Errors();
-    }
     // True once the settings file holds `text` (it appears whole: the save renames it into place).
     bool WaitForSettingsWith(const std::string& text, std::chrono::milliseconds timeout = kChangeTimeout) const;
 
