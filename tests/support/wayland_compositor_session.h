@@ -34,8 +34,9 @@ public:
     void GiveToUser(const std::string& path) const;
 
     // The environment of a client of the session: its runtime folder, WAYLAND_DISPLAY, HOME and
-    // XDG_CONFIG_HOME, and what the compositor adds (sway: SWAYSOCK).
-    Environment ClientEnvironment() const;
+    // XDG_CONFIG_HOME, and what the compositor adds (sway: SWAYSOCK); `extra` adds to it or
+    // replaces some.
+    Environment ClientEnvironment(const Environment& extra = {}) const;
     // The words that run a command as a client of the session (before the command's own): as the
     // session's user, with DISPLAY and the other X variables taken away.
     std::vector<std::string> Launcher() const;

@@ -76,11 +76,7 @@ void WaylandSession::AddInputDevices()
     const std::string program = Home() + "/wayland_input_devices";
     fs::copy_file(WAYLAND_INPUT_DEVICES, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    ChildOptions options;
-    options.environment = ClientEnvironment();
-    std::vector<std::string> command = Launcher();
-    command.push_back(program);
-    m_inputDevices = std::make_unique<ChildProcess>(command, options);
+    m_inputDevices = Start({program});
     const bool ready = m_inputDevices->WaitForOutput("ready", kStartTimeout) && WaitUntil(
         [&] {
             const JsonValue seats = JsonValue::Parse(Message({"-t", "get_seats"}));
