@@ -16,10 +16,9 @@ protected:
             ADD_FAILURE() << "no window titled " << kMainTitle << ": " << saver->Errors();
             return window;
         }
-        const bool drawn = testsupport::WaitUntil(
+        const bool drawn = WaitWhileRunning(
+            *saver,
             [&] {
-                if (!saver->Running())
-                    return false;
                 const testsupport::WaylandOutput output = OutputUnder(*window);
                 const ScreenImage shot = Shot(output.name);
                 const int x = window->x - output.x, y = window->y - output.y;

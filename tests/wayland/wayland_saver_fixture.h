@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,18 @@ int CountLit(const ScreenImage& shot, int threshold = 40);
 // The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
 std::optional<Box> FindWindow(const testsupport::JsonValue& tree, const std::string& title);
 
+// The program of `install` as a client of `session` (its folder given to the session's user);
+// `environment` adds to the session's client environment or replaces some of it, `launcher` comes
+// after the session's own launcher.
+std::unique_ptr<e2e::SaverProcess> StartSaverIn(const testsupport::WaylandCompositorSession& session,
+                                                const e2e::SaverInstall& install,
+                                                const std::vector<std::string>& arguments,
+                                                const testsupport::Environment& environment = {},
+                                                const std::vector<std::string>& launcher = {});
+// Waits until `condition` holds or `saver` ends; true when it held while `saver` still ran.
+bool WaitWhileRunning(testsupport::ChildProcess& saver, const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout);
+
 class SessionSuite : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_session = std::make_unique<WaylandSession>(); }
@@ -65,6 +78,7 @@ private:
 
 class WaylandSaverTest : public SessionSuite {
 protected:
+    // The install is the session user's from the start: the idle cases run it through swayidle.
     WaylandSaverTest() { Session().GiveToUser(m_install.Folder()); }
 
     // The program as a client of the session; `environment` adds to the session's or replaces it.
