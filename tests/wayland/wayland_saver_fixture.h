@@ -5,6 +5,7 @@
 
 #include "saver_process.h"
 #include "wayland_session.h"
+#include "wayland_session_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 namespace waylandtest {
 
 using namespace std::chrono_literals;
+using testsupport::SessionSuite;
 using testsupport::WaylandSession;
 
 using e2e::ExitCodeWithin;
@@ -65,16 +67,6 @@ std::unique_ptr<e2e::SaverProcess> StartSaverIn(const testsupport::WaylandCompos
 // Waits until `condition` holds or `saver` ends; true when it held while `saver` still ran.
 bool WaitWhileRunning(testsupport::ChildProcess& saver, const std::function<bool()>& condition,
                       std::chrono::milliseconds timeout);
-
-class SessionSuite : public testing::Test {
-protected:
-    static void SetUpTestSuite() { s_session = std::make_unique<WaylandSession>(); }
-    static void TearDownTestSuite() { s_session.reset(); }
-    static WaylandSession& Session() { return *s_session; }
-
-private:
-    static inline std::unique_ptr<WaylandSession> s_session;
-};
 
 class WaylandSaverTest : public SessionSuite {
 protected:
