@@ -1,7 +1,5 @@
 #include "wayland_session.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -154,27 +152,6 @@ void WaylandSession::Click(int x, int y) const
     MovePointer(x, y);
     Message({"seat", "-", "cursor", "press", "button1"});
     Message({"seat", "-", "cursor", "release", "button1"});
-}
-
-ScreenImage ReadPngImage(const std::string& path)
-{
-    ScreenImage image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return image;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    return image;
 }
 
 } // namespace testsupport
