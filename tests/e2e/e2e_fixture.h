@@ -20,7 +20,6 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-inline constexpr char kMainTitle[] = "Sparkdrift";
 inline constexpr char kPreviewTitle[] = "QluxPreviewWindow";
 
 class SaverTest : public testing::Test {
@@ -43,11 +42,6 @@ protected:
     {
         return m_x.WaitUntil([&] { return m_x.Capture(box).CountLit(0, 0, box.width, box.height) >= atLeast; },
                              15s);
-    }
-    // The exit code, or -1 when the program did not end within the time-out.
-    static int ExitCodeWithin(SaverProcess& process, std::chrono::milliseconds timeout = 10s)
-    {
-        return process.WaitForExit(timeout).value_or(-1);
     }
     // Presses Return, which closes the program's message box, until the program has ended; its exit
     // code, or nullopt when it still runs after `timeout`.

@@ -30,10 +30,6 @@ protected:
     {
         return m_x.WaitUntil([&] { return m_x.Capture(kButtonRow).CountLit(0, 0, kButtonRow.width, kButtonRow.height, 20) < 1500; }, 3s);
     }
-    void StillRunsAfter(SaverProcess& saver, std::chrono::milliseconds wait)
-    {
-        EXPECT_FALSE(saver.WaitForExit(wait).has_value()) << "the saver ended";
-    }
 };
 
 class FullScreenSwitchTest : public FullScreenTest, public testing::WithParamInterface<const char*> {};

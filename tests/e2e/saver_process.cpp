@@ -1,5 +1,7 @@
 #include "saver_process.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,16 @@ SaverProcess::SaverProcess(const SaverInstall& install, const std::vector<std::s
                            const std::vector<std::string>& launcher)
     : ChildProcess(Command(install, arguments, launcher), Options(install, environment))
 {
+}
+
+int ExitCodeWithin(SaverProcess& saver, std::chrono::milliseconds timeout)
+{
+    return saver.WaitForExit(timeout).value_or(-1);
+}
+
+void StillRunsAfter(SaverProcess& saver, std::chrono::milliseconds wait)
+{
+    EXPECT_FALSE(saver.WaitForExit(wait).has_value()) << "the saver ended: " << saver.Errors();
 }
 
 } // namespace e2e

@@ -5,11 +5,14 @@
 #include "child_process.h"
 #include "temp_folder.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+inline constexpr char kMainTitle[] = "Sparkdrift"; // the title of the program's main window
 
 class SaverInstall {
 public:
@@ -37,5 +40,10 @@ public:
                  const testsupport::Environment& environment = {},
                  const std::vector<std::string>& launcher = {});
 };
+
+// The exit code, or -1 when the program still runs after `timeout`.
+int ExitCodeWithin(SaverProcess& saver, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Expects (a gtest failure when not) the program still to run after `wait`.
+void StillRunsAfter(SaverProcess& saver, std::chrono::milliseconds wait);
 
 } // namespace e2e

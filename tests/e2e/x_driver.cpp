@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 
 namespace e2e {

@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "host_test_mode.h"
+#include "wait_until.h"
 #include "x_input.h"
 
 #include <algorithm>
@@ -66,14 +67,19 @@ inline void QuitAtFrame(int frame, int quitFrame)
 inline ChildResult FinishClosingMessageBoxes(ChildProcess& child, int* boxes, std::chrono::seconds timeout = 60s)
 {
     *boxes = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline && !child.WaitForExit(50ms)) {
-        std::vector<unsigned long> own;
-        for (const std::string& line : testsupport::Lines(child.Output()))
-            if (line.rfind("window ", 0) == 0)
-                own.push_back(std::stoul(line.substr(7)));
-        if (xinput::PressReturnOnShownWindow(0ms, own))
-            ++*boxes;
-    }
+    // WaitForExit's own wait paces the polls.
+    testsupport::WaitUntil(
+        [&] {
+            if (child.WaitForExit(50ms))
+                return true;
+            std::vector<unsigned long> own;
+            for (const std::string& line : testsupport::Lines(child.Output()))
+                if (line.rfind("window ", 0) == 0)
+                    own.push_back(std::stoul(line.substr(7)));
+            if (xinput::PressReturnOnShownWindow(0ms, own))
+                ++*boxes;
+            return false;
+        },
+        timeout, 0ms);
     return child.Finish(1s);
 }

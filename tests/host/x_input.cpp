@@ -1,5 +1,7 @@
 #include "x_input.h"
 
+#include "wait_until.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -59,14 +61,11 @@ bool PressReturnOnShownWindow(std::chrono::milliseconds timeout, const std::vect
         return false;
     Display* display = connection.display;
     XSetErrorHandler(OnXError);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     XWindowAttributes attributes{};
     Window box = 0;
-    while (!(box = ShownTopLevel(display, except, &attributes))) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!testsupport::WaitUntil([&] { return (box = ShownTopLevel(display, except, &attributes)) != 0; }, timeout,
+                                std::chrono::milliseconds(50)))
+        return false;
     XTestFakeMotionEvent(display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2,
                          CurrentTime);
     XSync(display, False);
@@ -75,9 +74,8 @@ bool PressReturnOnShownWindow(std::chrono::milliseconds timeout, const std::vect
     XTestFakeKeyEvent(display, returnKey, True, CurrentTime);
     XTestFakeKeyEvent(display, returnKey, False, CurrentTime);
     XSync(display, False);
-    const auto closeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (IsShown(display, box, &attributes) && std::chrono::steady_clock::now() < closeDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::WaitUntil([&] { return !IsShown(display, box, &attributes); }, std::chrono::seconds(5),
+                           std::chrono::milliseconds(20));
     return true;
 }
 

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +15,6 @@
 namespace hosts {
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    return testsupport::WaitUntil(condition, timeout, 100ms);
-}
 
 void OpenToEveryone(const std::string& folder)
 {
@@ -85,13 +78,13 @@ bool HostTest::WaitForParticles(const std::string& display, ScreenArea area)
         area.width = DisplayWidth(connection, screen);
         area.height = DisplayHeight(connection, screen);
     }
-    const bool shown = WaitUntil(
+    const bool shown = testsupport::WaitUntil(
         [&] {
             const ScreenImage image = CaptureScreen(connection, area.x, area.y, area.width, area.height);
             const int lit = image.CountLit(0, 0, image.width, image.height);
             return lit >= 100 && lit < area.width * area.height / 2;
         },
-        20s);
+        20s, 100ms);
     XCloseDisplay(connection);
     return shown;
 }
@@ -110,7 +103,7 @@ int HostTest::WindowsOf(const std::string& display, const std::vector<int>& pids
 
 bool HostTest::WaitUntilNoHackRuns(std::chrono::milliseconds timeout)
 {
-    return WaitUntil([&] { return ProcessesOf(Hack()).empty(); }, timeout);
+    return testsupport::WaitUntil([&] { return ProcessesOf(Hack()).empty(); }, timeout, 100ms);
 }
 
 std::vector<std::string> HostTest::WithStagedFolders(const std::vector<std::string>& installedFolders,

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include <csignal>
 #include <pwd.h>
@@ -77,10 +76,8 @@ void WaylandCompositorSession::StartCompositor(const std::vector<std::string>& c
                                                const std::function<bool()>& ready, std::chrono::milliseconds timeout)
 {
     ChildOptions options;
-    options.environment = ClientEnvironment();
+    options.environment = ClientEnvironment(environment);
     options.environment.erase("WAYLAND_DISPLAY");
-    for (const auto& [name, value] : environment)
-        options.environment[name] = value;
     options.output = m_log;
     options.errors = m_log;
     std::vector<std::string> words = Launcher();
@@ -104,12 +101,13 @@ void WaylandCompositorSession::StartCompositor(const std::vector<std::string>& c
         throw std::runtime_error("the compositor did not come up:\n" + CompositorLog());
 }
 
-Environment WaylandCompositorSession::ClientEnvironment() const
+Environment WaylandCompositorSession::ClientEnvironment(const Environment& extra) const
 {
     Environment environment{{"XDG_RUNTIME_DIR", m_runtime}, {"WAYLAND_DISPLAY", m_waylandDisplay},
                             {"HOME", m_home},               {"XDG_CONFIG_HOME", m_config}};
-    for (const auto& [name, value] : m_clientExtras)
-        environment[name] = value;
+    for (const Environment* more : {&m_clientExtras, &extra})
+        for (const auto& [name, value] : *more)
+            environment[name] = value;
     return environment;
 }
 
@@ -128,10 +126,8 @@ std::unique_ptr<ChildProcess> WaylandCompositorSession::Start(const std::vector<
                                                               const Environment& environment) const
 {
     ChildOptions options;
-    options.environment = ClientEnvironment();
+    options.environment = ClientEnvironment(environment);
     options.ownProcessGroup = true; // what it starts in turn ends with it (swayidle's commands)
-    for (const auto& [name, value] : environment)
-        options.environment[name] = value;
     std::vector<std::string> words = Launcher();
     words.insert(words.end(), command.begin(), command.end());
     return std::make_unique<ChildProcess>(words, options);

@@ -34,8 +34,9 @@ public:
     void GiveToUser(const std::string& path) const;
 
     // The environment of a client of the session: its runtime folder, WAYLAND_DISPLAY, HOME and
-    // XDG_CONFIG_HOME, and what the compositor adds (sway: SWAYSOCK).
-    Environment ClientEnvironment() const;
+    // XDG_CONFIG_HOME, and what the compositor adds (sway: SWAYSOCK); `extra` adds to it or
+    // replaces some.
+    Environment ClientEnvironment(const Environment& extra = {}) const;
     // The words that run a command as a client of the session (before the command's own): as the
     // session's user, with DISPLAY and the other X variables taken away.
     std::vector<std::string> Launcher() const;
@@ -47,7 +48,6 @@ public:
     ChildResult Run(const std::vector<std::string>& command,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-    bool CompositorRunning() const { return m_compositor->Running(); }
     // Kills the compositor at once (SIGKILL), as a crash would; its clients lose their connection.
     void KillCompositor();
     std::string CompositorLog() const;

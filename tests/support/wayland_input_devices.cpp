@@ -5,8 +5,8 @@
 // (swaymsg seat - cursor ...) then reach the client under the pointer, and the keys of short-lived
 // keyboards (wtype) reach a client that already holds its wl_keyboard. Prints "ready" once both
 // devices exist.
-#include "wayland_virtual_keyboard_client.h"
-#include "wayland_virtual_pointer_client.h"
+#include "wayland_virtual_keyboard-client-protocol.h"
+#include "wayland_virtual_pointer-client-protocol.h"
 
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>

@@ -55,7 +55,6 @@ private:
         JsonValue value;
         const char c = Peek();
         if (c == '{') {
-            value.m_kind = JsonValue::Kind::Object;
             ++m_at;
             if (Peek() == '}')
                 return ++m_at, value;
@@ -69,7 +68,6 @@ private:
             }
         }
         if (c == '[') {
-            value.m_kind = JsonValue::Kind::Array;
             ++m_at;
             if (Peek() == ']')
                 return ++m_at, value;
@@ -81,22 +79,19 @@ private:
             }
         }
         if (c == '"') {
-            value.m_kind = JsonValue::Kind::String;
             value.m_string = Text();
             return value;
         }
-        if (Word("true") || Word("false")) {
-            value.m_kind = JsonValue::Kind::Boolean;
-            value.m_boolean = m_text[m_at - 1] == 'e' && m_text[m_at - 2] == 'u';
+        if (Word("true")) {
+            value.m_boolean = true;
             return value;
         }
-        if (Word("null"))
+        if (Word("false") || Word("null"))
             return value;
         char* end = nullptr;
         value.m_number = std::strtod(m_text.c_str() + m_at, &end);
         if (end == m_text.c_str() + m_at)
             Fail("no value");
-        value.m_kind = JsonValue::Kind::Number;
         m_at = static_cast<size_t>(end - m_text.c_str());
         return value;
     }

@@ -1,7 +1,5 @@
 #include "wayland_session.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -76,11 +74,7 @@ void WaylandSession::AddInputDevices()
     const std::string program = Home() + "/wayland_input_devices";
     fs::copy_file(WAYLAND_INPUT_DEVICES, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    ChildOptions options;
-    options.environment = ClientEnvironment();
-    std::vector<std::string> command = Launcher();
-    command.push_back(program);
-    m_inputDevices = std::make_unique<ChildProcess>(command, options);
+    m_inputDevices = Start({program});
     const bool ready = m_inputDevices->WaitForOutput("ready", kStartTimeout) && WaitUntil(
         [&] {
             const JsonValue seats = JsonValue::Parse(Message({"-t", "get_seats"}));
@@ -158,27 +152,6 @@ void WaylandSession::Click(int x, int y) const
     MovePointer(x, y);
     Message({"seat", "-", "cursor", "press", "button1"});
     Message({"seat", "-", "cursor", "release", "button1"});
-}
-
-ScreenImage ReadPngImage(const std::string& path)
-{
-    ScreenImage image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return image;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    return image;
 }
 
 } // namespace testsupport

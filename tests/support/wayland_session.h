@@ -55,7 +55,4 @@ private:
     std::unique_ptr<ChildProcess> m_inputDevices;
 };
 
-// Reads a PNG file (8-bit RGB or RGBA) as 0xRRGGBB pixels; an empty image when it cannot.
-ScreenImage ReadPngImage(const std::string& path);
-
 } // namespace testsupport

@@ -1,7 +1,5 @@
 #include "wayland_weston_session.h"
 
-#include "wayland_session.h" // ReadPngImage
-
 #include <filesystem>
 #include <stdexcept>
 

@@ -1,11 +1,12 @@
 #include "window_manager.h"
 
+#include "wait_until.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace testsupport {
 
@@ -33,14 +34,9 @@ bool MapsWindows(Display* display)
     XSelectInput(display, probe, StructureNotifyMask);
     XMapWindow(display, probe);
     XSync(display, False);
-    bool mapped = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     XEvent event;
-    while (!mapped && std::chrono::steady_clock::now() < deadline) {
-        mapped = XCheckTypedWindowEvent(display, probe, MapNotify, &event);
-        if (!mapped)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const bool mapped = WaitUntil([&] { return XCheckTypedWindowEvent(display, probe, MapNotify, &event) != False; },
+                                  std::chrono::milliseconds(200), std::chrono::milliseconds(5));
     XDestroyWindow(display, probe);
     XSync(display, False);
     return mapped;
@@ -48,13 +44,8 @@ bool MapsWindows(Display* display)
 
 bool Manages(Display* display)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (Announced(display) && MapsWindows(display))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WaitUntil([&] { return Announced(display) && MapsWindows(display); }, std::chrono::seconds(10),
+                     std::chrono::milliseconds(20));
 }
 
 } // namespace

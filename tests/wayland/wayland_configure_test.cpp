@@ -2,14 +2,8 @@
 // takes clicks; OK writes the four keys, Cancel, Escape and the close box leave the file alone.
 #include "wayland_saver_fixture.h"
 
-#include "case_name.h"
-
 namespace waylandtest {
 namespace {
-
-// Control centres in the window (the dialog sits at (20, 20)).
-constexpr int kCountSliderX = 150, kCountSliderY = 120;
-constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
 
 class WaylandConfigureTest : public WaylandSaverTest {
 protected:
@@ -22,14 +16,14 @@ protected:
             ADD_FAILURE() << "no window titled " << kMainTitle << ": " << saver->Errors();
             return window;
         }
-        const bool drawn = testsupport::WaitUntil(
+        const bool drawn = WaitWhileRunning(
+            *saver,
             [&] {
-                if (!saver->Running())
-                    return false;
                 const testsupport::WaylandOutput output = OutputUnder(*window);
                 const ScreenImage shot = Shot(output.name);
                 const int x = window->x - output.x, y = window->y - output.y;
-                return CountTinted(shot, Box{x + 60, y + 210, 260, 20}, 2) > 2500; // the button row's blue faces
+                const Box row{x + kButtonRow.x, y + kButtonRow.y, kButtonRow.width, kButtonRow.height};
+                return CountTinted(shot, row, kBlue) > kDialogBlue;
             },
             kStartTimeout);
         if (!drawn)

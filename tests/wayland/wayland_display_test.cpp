@@ -3,6 +3,7 @@
 #include "wayland_saver_fixture.h"
 
 #include "case_name.h"
+#include "sanitizer_build.h"
 
 #include <filesystem>
 #include <ostream>
@@ -110,8 +111,8 @@ TEST_F(WaylandDisplayTest, OneCopyPerWaylandDisplay)
     WaylandSession other(1);
     const std::string otherOutput = other.Outputs().at(0).name;
     auto third = Start({"/s"}, {{"WAYLAND_DISPLAY", other.RuntimeFolder() + "/" + other.WaylandDisplay()}});
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] { return !third->Running() || CountDominated(other.Screenshot(otherOutput), 0) > 100; }, kStartTimeout));
+    EXPECT_TRUE(
+        WaitWhileRunning(*third, [&] { return CountDominated(other.Screenshot(otherOutput), 0) > 100; }, kStartTimeout));
     EXPECT_TRUE(third->Running()) << third->Errors();
     other.PressKey("a");
     EXPECT_EQ(ExitCodeWithin(*third), 0) << third->Errors();
@@ -143,28 +144,28 @@ TEST(WaylandCompositorLossTest, TheSaverEndsWithinASecondWithItsOwnCodeAndOneLin
 {
     WaylandSession session(1);
     e2e::SaverInstall install;
-    session.GiveToUser(install.Folder());
-    e2e::SaverProcess saver(install, {"/s"}, session.ClientEnvironment(), session.Launcher());
-    ASSERT_TRUE(testsupport::WaitUntil(
+    auto saver = StartSaverIn(session, install, {"/s"});
+    ASSERT_TRUE(WaitWhileRunning(
+        *saver,
         [&] {
             const ScreenImage shot = session.Screenshot(session.Outputs().at(0).name);
-            return !saver.Running() || (CountDominated(shot, 0) > 100 && CountDominated(shot, 2) > 100);
+            return CountDominated(shot, 0) > 100 && CountDominated(shot, 2) > 100;
         },
         kStartTimeout))
-        << "no particles drawn: " << saver.Errors();
-    ASSERT_TRUE(saver.Running()) << saver.Errors();
+        << "no particles drawn: " << saver->Errors();
+    ASSERT_TRUE(saver->Running()) << saver->Errors();
     session.KillCompositor();
     const auto killed = std::chrono::steady_clock::now();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !saver.Errors().empty(); }, 1s))
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !saver->Errors().empty(); }, 1s))
         << "said nothing a second after the compositor went";
     // The line is the program's last act; the sanitizer build's leak check at exit takes a while.
-    const std::optional<int> exitCode = saver.WaitForExit(10s);
+    const std::optional<int> exitCode = saver->WaitForExit(10s);
     ASSERT_TRUE(exitCode.has_value()) << "still running 10 s after the compositor went";
     if (!kAddressSanitizer) {
         EXPECT_LT(std::chrono::steady_clock::now() - killed, 2s);
     }
-    EXPECT_EQ(*exitCode, kDisplayLostExitCode) << saver.Errors();
-    const std::string said = saver.Errors();
+    EXPECT_EQ(*exitCode, kDisplayLostExitCode) << saver->Errors();
+    const std::string said = saver->Errors();
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "not one line: " << said;
 }
 

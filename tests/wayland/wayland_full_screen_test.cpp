@@ -8,15 +8,6 @@
 namespace waylandtest {
 namespace {
 
-// Layout positions of the dialog's controls on the first output: the back buffer has the output's
-// size, and the dialog sits at (20, 20) in it.
-constexpr int kCountSliderX = 150, kCountSliderY = 120;
-constexpr int kOkX = 100, kButtonY = 220;
-// The button row: three 80 x 20 faces, blue when the dialog shows.
-constexpr Box kButtonRow{60, 210, 260, 20};
-constexpr int kBlue = 2;
-constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
-
 class WaylandFullScreenTest : public WaylandSaverTest {
 protected:
     // The saver once it shows its animation; null (and a failure) when it does not.
@@ -98,24 +89,23 @@ TEST(WaylandOutputChangeTest, TheSaverFollowsAModeChangeOfItsOutput)
     constexpr uint32_t kDesktopGrey = 0x3f3f3f;
     WaylandSession session(1);
     e2e::SaverInstall install;
-    session.GiveToUser(install.Folder());
-    e2e::SaverProcess saver(install, {"/s"}, session.ClientEnvironment(), session.Launcher());
+    auto saver = StartSaverIn(session, install, {"/s"});
     const std::string output = session.Outputs().at(0).name;
     const auto showsOnlyTheSaver = [&](int width, int height) {
         const ScreenImage shot = session.Screenshot(output);
         return shot.width == width && shot.height == height && CountDominated(shot, 0) > 100 &&
                std::count(shot.pixels.begin(), shot.pixels.end(), kDesktopGrey) == 0;
     };
-    ASSERT_TRUE(testsupport::WaitUntil(
-        [&] { return !saver.Running() || showsOnlyTheSaver(WaylandSession::kOutputWidth, WaylandSession::kOutputHeight); },
+    ASSERT_TRUE(WaitWhileRunning(
+        *saver, [&] { return showsOnlyTheSaver(WaylandSession::kOutputWidth, WaylandSession::kOutputHeight); },
         kStartTimeout))
-        << saver.Errors();
+        << saver->Errors();
     session.Message({"output", output, "mode", "1280x960"});
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !saver.Running() || showsOnlyTheSaver(1280, 960); }, kChangeTimeout))
+    EXPECT_TRUE(WaitWhileRunning(*saver, [&] { return showsOnlyTheSaver(1280, 960); }, kChangeTimeout))
         << "the desktop shows beside the saver after the change";
-    EXPECT_TRUE(saver.Running()) << saver.Errors();
+    EXPECT_TRUE(saver->Running()) << saver->Errors();
     session.PressKey("a");
-    EXPECT_EQ(saver.WaitForExit(10s).value_or(-1), 0) << saver.Errors();
+    EXPECT_EQ(saver->WaitForExit(10s).value_or(-1), 0) << saver->Errors();
 }
 
 } // namespace

@@ -10,14 +10,13 @@ TEST(WaylandNoLayerShellTest, TheSaverIsAFullScreenWindowShowingTheAnimation)
 {
     testsupport::WestonSession session;
     e2e::SaverInstall install;
-    session.GiveToUser(install.Folder());
-    e2e::SaverProcess saver(install, {"/s"}, session.ClientEnvironment(), session.Launcher());
+    auto saver = StartSaverIn(session, install, {"/s"});
     ScreenImage shot;
-    const bool shown = testsupport::WaitUntil(
-        [&] { return !saver.Running() || ShowsParticlesOfEveryPrimary(shot = session.Screenshot()); }, kStartTimeout);
-    EXPECT_TRUE(shown && saver.Running()) << "no animation over the whole output (" << CountLit(shot, 8)
-                                          << " of its pixels lit, " << CountDominated(shot, 0) << " red): "
-                                          << saver.Errors();
+    const bool shown = WaitWhileRunning(
+        *saver, [&] { return ShowsParticlesOfEveryPrimary(shot = session.Screenshot()); }, kStartTimeout);
+    EXPECT_TRUE(shown && saver->Running()) << "no animation over the whole output (" << CountLit(shot, 8)
+                                           << " of its pixels lit, " << CountDominated(shot, 0) << " red): "
+                                           << saver->Errors();
     EXPECT_EQ(shot.width, testsupport::WestonSession::kOutputWidth);
     EXPECT_EQ(shot.height, testsupport::WestonSession::kOutputHeight);
 }

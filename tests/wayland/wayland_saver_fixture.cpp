@@ -46,16 +46,30 @@ std::optional<Box> FindWindow(const testsupport::JsonValue& tree, const std::str
     return std::nullopt;
 }
 
+std::unique_ptr<e2e::SaverProcess> StartSaverIn(const testsupport::WaylandCompositorSession& session,
+                                                const e2e::SaverInstall& install,
+                                                const std::vector<std::string>& arguments,
+                                                const testsupport::Environment& environment,
+                                                const std::vector<std::string>& launcher)
+{
+    session.GiveToUser(install.Folder());
+    std::vector<std::string> words = session.Launcher();
+    words.insert(words.end(), launcher.begin(), launcher.end());
+    return std::make_unique<e2e::SaverProcess>(install, arguments, session.ClientEnvironment(environment), words);
+}
+
+bool WaitWhileRunning(testsupport::ChildProcess& saver, const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout)
+{
+    bool ended = false;
+    return testsupport::WaitUntil([&] { return (ended = !saver.Running()) || condition(); }, timeout) && !ended;
+}
+
 std::unique_ptr<e2e::SaverProcess> WaylandSaverTest::Start(const std::vector<std::string>& arguments,
                                                            const testsupport::Environment& environment,
                                                            const std::vector<std::string>& launcher) const
 {
-    testsupport::Environment all = Session().ClientEnvironment();
-    for (const auto& [name, value] : environment)
-        all[name] = value;
-    std::vector<std::string> words = Session().Launcher();
-    words.insert(words.end(), launcher.begin(), launcher.end());
-    return std::make_unique<e2e::SaverProcess>(m_install, arguments, all, words);
+    return StartSaverIn(Session(), m_install, arguments, environment, launcher);
 }
 
 bool ShowsParticlesOfEveryPrimary(const ScreenImage& shot)
@@ -69,11 +83,7 @@ bool ShowsParticlesOfEveryPrimary(const ScreenImage& shot)
 bool WaylandSaverTest::ShowsParticlesOfEveryPrimary(testsupport::ChildProcess& saver, const std::string& output,
                                                     std::chrono::milliseconds timeout) const
 {
-    bool ended = false;
-    return testsupport::WaitUntil(
-               [&] { return (ended = !saver.Running()) || waylandtest::ShowsParticlesOfEveryPrimary(Shot(output)); },
-               timeout) &&
-           !ended;
+    return WaitWhileRunning(saver, [&] { return waylandtest::ShowsParticlesOfEveryPrimary(Shot(output)); }, timeout);
 }
 
 bool WaylandSaverTest::ShowsBlack(const std::string& output, std::chrono::milliseconds timeout) const
@@ -84,8 +94,7 @@ bool WaylandSaverTest::ShowsBlack(const std::string& output, std::chrono::millis
 std::optional<Box> WaylandSaverTest::WaitForWindow(testsupport::ChildProcess& saver, const std::string& title) const
 {
     std::optional<Box> box;
-    testsupport::WaitUntil(
-        [&] { return (box = FindWindow(Session().Tree(), title)).has_value() || !saver.Running(); }, kStartTimeout);
+    WaitWhileRunning(saver, [&] { return (box = FindWindow(Session().Tree(), title)).has_value(); }, kStartTimeout);
     return box;
 }
 

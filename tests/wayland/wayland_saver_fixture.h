@@ -3,13 +3,14 @@
 // user owns, and the readings the cases make of the outputs.
 #pragma once
 
-#include "sanitizer_build.h"
 #include "saver_process.h"
 #include "wayland_session.h"
+#include "wayland_session_suite.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,13 @@
 namespace waylandtest {
 
 using namespace std::chrono_literals;
+using testsupport::SessionSuite;
 using testsupport::WaylandSession;
 
-inline constexpr char kMainTitle[] = "Sparkdrift";
+using e2e::ExitCodeWithin;
+using e2e::kMainTitle;
+using e2e::StillRunsAfter;
+
 // Long enough for the sanitizer build on two loaded cores; the waits end as soon as they can.
 inline constexpr auto kStartTimeout = 20s;
 inline constexpr auto kChangeTimeout = 5s;
@@ -28,6 +33,15 @@ inline constexpr auto kChangeTimeout = 5s;
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// Control centres of the settings dialog in the surface that shows it (the settings window, or the
+// saver's surface on the first output): the dialog sits at (20, 20) in it.
+inline constexpr int kCountSliderX = 150, kCountSliderY = 120;
+inline constexpr int kOkX = 100, kCancelX = 200, kButtonY = 220;
+// The button row: three 80 x 20 faces, blue when the dialog shows.
+inline constexpr Box kButtonRow{60, 210, 260, 20};
+inline constexpr int kBlue = 2;
+inline constexpr int kDialogBlue = 2500; // of the row's 5200 pixels
 
 // Pixels of `shot` where `channel` (0 red, 1 green, 2 blue) is bright and outweighs the other two
 // together: the glow of a particle of that primary.
@@ -42,18 +56,21 @@ int CountLit(const ScreenImage& shot, int threshold = 40);
 // The layout rectangle of the window titled `title` in the compositor's tree, if it has one.
 std::optional<Box> FindWindow(const testsupport::JsonValue& tree, const std::string& title);
 
-class SessionSuite : public testing::Test {
-protected:
-    static void SetUpTestSuite() { s_session = std::make_unique<WaylandSession>(); }
-    static void TearDownTestSuite() { s_session.reset(); }
-    static WaylandSession& Session() { return *s_session; }
-
-private:
-    static inline std::unique_ptr<WaylandSession> s_session;
-};
+// The program of `install` as a client of `session` (its folder given to the session's user);
+// `environment` adds to the session's client environment or replaces some of it, `launcher` comes
+// after the session's own launcher.
+std::unique_ptr<e2e::SaverProcess> StartSaverIn(const testsupport::WaylandCompositorSession& session,
+                                                const e2e::SaverInstall& install,
+                                                const std::vector<std::string>& arguments,
+                                                const testsupport::Environment& environment = {},
+                                                const std::vector<std::string>& launcher = {});
+// Waits until `condition` holds or `saver` ends; true when it held while `saver` still ran.
+bool WaitWhileRunning(testsupport::ChildProcess& saver, const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout);
 
 class WaylandSaverTest : public SessionSuite {
 protected:
+    // The install is the session user's from the start: the idle cases run it through swayidle.
     WaylandSaverTest() { Session().GiveToUser(m_install.Folder()); }
 
     // The program as a client of the session; `environment` adds to the session's or replaces it.
@@ -70,15 +87,6 @@ protected:
     bool ShowsBlack(const std::string& output, std::chrono::milliseconds timeout = kChangeTimeout) const;
     // The window titled `title` once the compositor has it; nullopt when `saver` ends first.
     std::optional<Box> WaitForWindow(testsupport::ChildProcess& saver, const std::string& title = kMainTitle) const;
-    // The exit code, or -1 when it still runs after `timeout`.
-    static int ExitCodeWithin(e2e::SaverProcess& saver, std::chrono::milliseconds timeout = 10s)
-    {
-        return saver.WaitForExit(timeout).value_or(-1);
-    }
-    static void StillRunsAfter(e2e::SaverProcess& saver, std::chrono::milliseconds wait)
-    {
-        EXPECT_FALSE(saver.WaitForExit(wait).has_value()) << "the saver ended: " << saver.Errors();
-    }
     // True once the settings file holds `text` (it appears whole: the save renames it into place).
     bool WaitForSettingsWith(const std::string& text, std::chrono::milliseconds timeout = kChangeTimeout) const;
 

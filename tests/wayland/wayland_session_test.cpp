@@ -1,6 +1,7 @@
 // The test sessions themselves, with plain clients: the outputs they promise, and the tools that drive
 // and read them.
 #include "wayland_session.h"
+#include "wayland_session_suite.h"
 #include "wayland_weston_session.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,11 @@ namespace {
 
 using testsupport::WaylandSession;
 
-class WaylandSessionTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { s_session = new WaylandSession(); }
-    static void TearDownTestSuite()
-    {
-        delete s_session;
-        s_session = nullptr;
-    }
-    static WaylandSession* s_session;
-};
-
-WaylandSession* WaylandSessionTest::s_session = nullptr;
+class WaylandSessionTest : public testsupport::SessionSuite {};
 
 TEST_F(WaylandSessionTest, TwoOutputsOfTheKnownSizeSideBySide)
 {
-    const std::vector<testsupport::WaylandOutput> outputs = s_session->Outputs();
+    const std::vector<testsupport::WaylandOutput> outputs = Session().Outputs();
     ASSERT_EQ(outputs.size(), 2u);
     for (size_t i = 0; i < outputs.size(); ++i) {
         EXPECT_EQ(outputs[i].x, static_cast<int>(i) * WaylandSession::kOutputWidth);
@@ -40,8 +30,8 @@ TEST_F(WaylandSessionTest, TwoOutputsOfTheKnownSizeSideBySide)
 // may sit on either).
 TEST_F(WaylandSessionTest, ScreenshotsShowTheEmptyDesktopOfEachOutput)
 {
-    for (const testsupport::WaylandOutput& output : s_session->Outputs()) {
-        const ScreenImage shot = s_session->Screenshot(output.name);
+    for (const testsupport::WaylandOutput& output : Session().Outputs()) {
+        const ScreenImage shot = Session().Screenshot(output.name);
         ASSERT_EQ(shot.width, WaylandSession::kOutputWidth) << output.name;
         ASSERT_EQ(shot.height, WaylandSession::kOutputHeight) << output.name;
         constexpr int kPointerPixels = 32 * 32;
@@ -50,22 +40,22 @@ TEST_F(WaylandSessionTest, ScreenshotsShowTheEmptyDesktopOfEachOutput)
     }
 }
 
-TEST_F(WaylandSessionTest, KeysReachTheCompositor) { EXPECT_NO_THROW(s_session->PressKey("a")); }
+TEST_F(WaylandSessionTest, KeysReachTheCompositor) { EXPECT_NO_THROW(Session().PressKey("a")); }
 
 // swaynag, sway's own layer-shell client, ends on a click on its close button (the X at the right
 // end of its bar at the top of the output).
 TEST_F(WaylandSessionTest, ClicksReachALayerShellClient)
 {
-    const testsupport::WaylandOutput first = s_session->Outputs().at(0);
-    auto bar = s_session->Start({"swaynag", "-o", first.name, "-m", "a click on X ends this"});
+    const testsupport::WaylandOutput first = Session().Outputs().at(0);
+    auto bar = Session().Start({"swaynag", "-o", first.name, "-m", "a click on X ends this"});
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            const ScreenImage shot = s_session->Screenshot(first.name);
+            const ScreenImage shot = Session().Screenshot(first.name);
             return shot.At(first.width - 12, 14) == 0xffffff; // the X, drawn
         },
         std::chrono::seconds(10)))
         << bar->Errors();
-    s_session->Click(first.x + first.width - 12, 15);
+    Session().Click(first.x + first.width - 12, 15);
     EXPECT_TRUE(bar->WaitForExit(std::chrono::seconds(5)).has_value()) << "the click did not reach swaynag";
 }
 
@@ -73,12 +63,12 @@ TEST_F(WaylandSessionTest, ClicksReachALayerShellClient)
 TEST_F(WaylandSessionTest, ClientsRunAsTheSessionUserWithoutX)
 {
     const testsupport::ChildResult result =
-        s_session->Run({"sh", "-c", "id -u; echo \"${DISPLAY-unset}\"; stat -c '%u %a' \"$XDG_RUNTIME_DIR\" \"$HOME\""});
+        Session().Run({"sh", "-c", "id -u; echo \"${DISPLAY-unset}\"; stat -c '%u %a' \"$XDG_RUNTIME_DIR\" \"$HOME\""});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string uid = std::to_string(s_session->Uid());
+    const std::string uid = std::to_string(Session().Uid());
     EXPECT_EQ(result.OutLines(), (std::vector<std::string>{uid, "unset", uid + " 700", uid + " 700"}));
     if (geteuid() == 0) {
-        EXPECT_NE(s_session->Uid(), 0u);
+        EXPECT_NE(Session().Uid(), 0u);
     }
 }
 

@@ -1,4 +1,4 @@
-// Pixels read off an X screen, and their PNG file.
+// Pixels read off an X screen or out of a PNG file, and their PNG file.
 #pragma once
 
 
@@ -18,6 +18,9 @@ struct ScreenImage {
     int CountLit(int x0, int y0, int x1, int y1, int threshold = 40) const;
     bool SavePng(const std::string& path) const;
 };
+
+// Reads a PNG file (8-bit RGB or RGBA) as 0xRRGGBB pixels; an empty image when it cannot.
+ScreenImage ReadPngImage(const std::string& path);
 
 // The root window's pixels in the rectangle (x, y, width, height).
 ScreenImage CaptureScreen(Display* display, int x, int y, int width, int height);
